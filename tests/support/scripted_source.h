@@ -1,0 +1,77 @@
+#pragma once
+
+#include "wordgen/random_source.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace halvane::testing {
+
+// A random source that plays back a fixed list of draws, so that a test can pin every choice a
+// maker makes. Each scripted value names the range it expects: a draw from a different range,
+// a value outside its range, or a draw past the end of the script fails the test by throwing.
+class ScriptedSource : public RandomSource {
+public:
+    struct Step {
+        std::uint32_t range; // the n of Draw(n) this step answers
+        std::uint32_t value;
+    };
+
+    ScriptedSource(std::initializer_list<Step> steps)
+        : m_steps(steps)
+    {
+    }
+    explicit ScriptedSource(std::vector<Step> steps)
+        : m_steps(std::move(steps))
+    {
+    }
+
+    std::uint32_t Draw(std::uint32_t n) override
+    {
+        if (m_next >= m_steps.size()) {
+            throw std::logic_error(
+                "ScriptedSource: Draw(" + std::to_string(n) + ") past the end of the script");
+        }
+        const Step step = m_steps[m_next++];
+        if (step.range != n || step.value >= n) {
+            throw std::logic_error("ScriptedSource: step " + std::to_string(m_next - 1) + " expected Draw("
+                + std::to_string(step.range) + ") but got Draw(" + std::to_string(n) + ")");
+        }
+        return step.value;
+    }
+
+    // True when every scripted draw was taken.
+    [[nodiscard]] bool Finished() const { return m_next == m_steps.size(); }
+    [[nodiscard]] std::size_t Taken() const { return m_next; }
+
+private:
+    std::vector<Step> m_steps;
+    std::size_t m_next = 0;
+};
+
+// Counts draws and remembers their ranges while passing them on to a real source.
+class CountingSource : public RandomSource {
+public:
+    explicit CountingSource(std::uint64_t seed)
+        : RandomSource(seed)
+    {
+    }
+
+    std::uint32_t Draw(std::uint32_t n) override
+    {
+        ++m_draws;
+        return RandomSource::Draw(n);
+    }
+
+    [[nodiscard]] std::size_t Draws() const { return m_draws; }
+
+private:
+    std::size_t m_draws = 0;
+};
+
+} // namespace halvane::testing

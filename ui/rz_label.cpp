@@ -1,0 +1,1 @@
+#include "ui/rz_label.h"

@@ -1,0 +1,1 @@
+#include "ui/word_list_view.h"
