@@ -1,1 +1,6 @@
 #include "ui/NavAbout.h"
+
+TAboutBox::TAboutBox(QWidget* parent)
+    : QDialog(parent)
+{
+}
