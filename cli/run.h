@@ -1,0 +1,28 @@
+#pragma once
+
+#include "cli/arguments.h"
+#include "cli/block_sink.h"
+#include "cli/word_sink.h"
+#include "wordgen/random_source.h"
+
+#include <ostream>
+#include <span>
+#include <string_view>
+
+namespace halvane::cli {
+
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitWriteFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// Runs the tool on the arguments after the program's name: words, help and counts go to out,
+// each failure as one line "halvane-words: <message>" to err. Returns the exit status: 2 for
+// bad use, 1 when the words cannot be written (nothing is said when the reader of out has gone).
+int RunTool(std::span<const std::string_view> args, BlockSink& out, std::ostream& err);
+
+// Makes options.count words of options.style from source and hands them to sink, then finishes
+// it. Without options.list, in the order made with repeats kept; with it, what the window's list
+// holds after the same attempts (batches of 100, then single attempts), in list order.
+void MakeWords(const Options& options, RandomSource& source, WordSink& sink);
+
+} // namespace halvane::cli

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "cli/block_sink.h"
+#include "ui/word_file_writer.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace halvane::cli {
+
+// Where the made words go, one at a time. Finish() makes them final; words given to a sink
+// that is never finished may be lost. Both throw SaveError when writing fails.
+class WordSink {
+public:
+    virtual ~WordSink() = default;
+    virtual void Append(std::string_view word) = 0;
+    virtual void Finish() = 0;
+
+protected:
+    WordSink() = default;
+    WordSink(const WordSink&) = default;
+    WordSink& operator=(const WordSink&) = default;
+};
+
+// Lines ended by "\n", gathered into large blocks so that no word costs a write of its own.
+class LineSink final : public WordSink {
+public:
+    static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+
+    explicit LineSink(BlockSink& out);
+    void Append(std::string_view word) override
+    {
+        if (m_block.size() + word.size() + 1 > kBlockSize) {
+            WriteBlock();
+        }
+        m_block += word;
+        m_block += '\n';
+    }
+    void Finish() override;
+
+private:
+    void WriteBlock();
+
+    BlockSink* m_out = nullptr;
+    std::string m_block;
+};
+
+// The saved-list format (CR LF line ends) through the window's own writer; the file is
+// replaced, all at once, only by Finish().
+class SavedListSink final : public WordSink {
+public:
+    // Throws SaveError("Cannot create file <path>") at once when the file cannot be made.
+    explicit SavedListSink(const std::filesystem::path& path)
+        : m_writer(path)
+    {
+    }
+    void Append(std::string_view word) override { m_writer.Append(word); }
+    void Finish() override { m_writer.Commit(); }
+
+private:
+    WordFileWriter m_writer;
+};
+
+} // namespace halvane::cli
