@@ -1,9 +1,28 @@
 #include "app/startup.h"
 
 #include "app/application.h"
+#include "ui/NavAbout.h"
+#include "ui/ZhorMain.h"
+
+#include <memory>
+
+void ShowAboutBox()
+{
+    const auto aboutBox = std::make_unique<TAboutBox>();
+    aboutBox->setObjectName(QStringLiteral("AboutBox"));
+    aboutBox->exec();
+}
+
+int RunStartup(QApplication& application)
+{
+    ShowAboutBox();
+    TForm1 form1;
+    form1.show();
+    return application.exec();
+}
 
 int RunZhorWord(int argc, char** argv)
 {
     Application application(argc, argv);
-    return 0;
+    return RunStartup(application);
 }

@@ -1,1 +1,63 @@
 #pragma once
+
+#include "ui/word_list.h"
+#include "ui/word_list_model.h"
+#include "wordgen/random_source.h"
+#include "wordgen/word.h"
+
+#include <QWidget>
+
+#include <cstddef>
+
+class QFileDialog;
+class QLabel;
+class QPushButton;
+class WordListView;
+
+// Form1, the program's working window: three buttons that each add a batch of words of one
+// style to the sorted list, and buttons to save and to clear it. It owns the word list, the save
+// dialog and the program's one random source. Controls sit at fixed places and sizes.
+//
+// A handler's failure (a full list, a save that did not happen) is shown in the error report
+// and the window goes on.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // Most words the list takes: the view's row limit, or less for tests.
+    void SetListCapacity(std::size_t capacity);
+
+public slots:
+    void Button1Click();
+    void Button4Click();
+    void Button5Click();
+    void Button2Click();
+    void Button3Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();
+    void FormCreate();
+    void MakeBatch(const QString& proposedName, halvane::WordMaker maker);
+    void CenterOnScreen();
+
+    halvane::WordList m_words;
+    WordListModel m_model{m_words};
+    halvane::RandomSource m_source;
+    bool m_placed = false;
+
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button2 = nullptr;
+    WordListView* ListBox1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QFileDialog* SaveDialog1 = nullptr;
+};

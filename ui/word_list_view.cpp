@@ -1,1 +1,322 @@
 #include "ui/word_list_view.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+int ClampToInt(qint64 value)
+{
+    return static_cast<int>(
+        std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+WordListView::WordListView(QWidget* parent)
+    : QAbstractItemView(parent)
+    , m_copy(new QAction(tr("Copy"), this))
+    , m_copyAll(new QAction(tr("Copy All"), this))
+{
+    setSelectionMode(SingleSelection);
+    setSelectionBehavior(SelectRows);
+    setEditTriggers(NoEditTriggers);
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    m_copy->setShortcut(QKeySequence::Copy);
+    m_copy->setShortcutContext(Qt::WidgetShortcut);
+    connect(m_copy, &QAction::triggered, this, &WordListView::CopySelected);
+    connect(m_copyAll, &QAction::triggered, this, &WordListView::CopyAll);
+    addAction(m_copy);
+    addAction(m_copyAll);
+}
+
+void WordListView::setModel(QAbstractItemModel* model)
+{
+    if (QAbstractItemModel* old = this->model()) {
+        disconnect(old, &QAbstractItemModel::rowsRemoved, this, &WordListView::RowCountChanged);
+        disconnect(old, &QAbstractItemModel::layoutChanged, this, &WordListView::RowCountChanged);
+    }
+    QAbstractItemView::setModel(model);
+    if (model != nullptr) {
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &WordListView::RowCountChanged);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &WordListView::RowCountChanged);
+    }
+    RowCountChanged();
+}
+
+int WordListView::RowCount() const
+{
+    return model() != nullptr ? model()->rowCount(rootIndex()) : 0;
+}
+
+int WordListView::TopRow() const
+{
+    return verticalScrollBar()->value();
+}
+
+int WordListView::FullRowsShown() const
+{
+    return std::max(1, viewport()->height() / kRowHeight);
+}
+
+int WordListView::RowAt(int y) const
+{
+    return ClampToInt(qint64{TopRow()} + y / kRowHeight);
+}
+
+QModelIndex WordListView::RowIndex(int row) const
+{
+    if (model() == nullptr || row < 0 || row >= RowCount()) {
+        return {};
+    }
+    return model()->index(row, 0, rootIndex());
+}
+
+QString WordListView::RowText(int row) const
+{
+    return model()->data(RowIndex(row), Qt::DisplayRole).toString();
+}
+
+QRect WordListView::visualRect(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.parent() != rootIndex()) {
+        return {};
+    }
+    const qint64 top = (qint64{index.row()} - TopRow()) * kRowHeight;
+    if (top != ClampToInt(top)) {
+        return {};
+    }
+    return {0, static_cast<int>(top), viewport()->width(), kRowHeight};
+}
+
+void WordListView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid() || index.parent() != rootIndex()) {
+        return;
+    }
+    const qint64 row = index.row();
+    const qint64 full = FullRowsShown();
+    qint64 top = TopRow();
+    switch (hint) {
+    case EnsureVisible:
+        if (row < top) {
+            top = row;
+        } else if (row >= top + full) {
+            top = row - full + 1;
+        }
+        break;
+    case PositionAtTop:
+        top = row;
+        break;
+    case PositionAtBottom:
+        top = row - full + 1;
+        break;
+    case PositionAtCenter:
+        top = row - (full - 1) / 2;
+        break;
+    }
+    verticalScrollBar()->setValue(ClampToInt(top));
+}
+
+QModelIndex WordListView::indexAt(const QPoint& point) const
+{
+    if (point.y() < 0 || point.x() < 0 || point.x() >= viewport()->width()) {
+        return {};
+    }
+    return RowIndex(RowAt(point.y()));
+}
+
+QModelIndex WordListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers /*modifiers*/)
+{
+    const int count = RowCount();
+    const QModelIndex current = currentIndex();
+    if (count == 0) {
+        return {};
+    }
+    if (!current.isValid()) {
+        return RowIndex(0);
+    }
+    const qint64 row = current.row();
+    const qint64 page = std::max(1, FullRowsShown() - 1);
+    qint64 target = row;
+    switch (cursorAction) {
+    case MoveUp:
+    case MovePrevious:
+        target = row - 1;
+        break;
+    case MoveDown:
+    case MoveNext:
+        target = row + 1;
+        break;
+    case MovePageUp:
+        target = row - page;
+        break;
+    case MovePageDown:
+        target = row + page;
+        break;
+    case MoveHome:
+        target = 0;
+        break;
+    case MoveEnd:
+        target = count - 1;
+        break;
+    case MoveLeft:
+    case MoveRight:
+        break;
+    }
+    return RowIndex(static_cast<int>(std::clamp<qint64>(target, 0, count - 1)));
+}
+
+int WordListView::horizontalOffset() const
+{
+    return 0;
+}
+
+int WordListView::verticalOffset() const
+{
+    return ClampToInt(qint64{TopRow()} * kRowHeight);
+}
+
+bool WordListView::isIndexHidden(const QModelIndex& /*index*/) const
+{
+    return false;
+}
+
+void WordListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    const QRect area = rect.normalized();
+    QItemSelection selection;
+    if (area.bottom() >= 0) {
+        const int first = RowAt(std::max(area.top(), 0));
+        const int last = std::min(RowAt(area.bottom()), RowCount() - 1);
+        if (first <= last) {
+            selection.select(RowIndex(first), RowIndex(last));
+        }
+    }
+    selectionModel()->select(selection, command);
+}
+
+QRegion WordListView::visualRegionForSelection(const QItemSelection& selection) const
+{
+    const qint64 top = TopRow();
+    const qint64 bottom = top + FullRowsShown(); // the partly shown row below the full ones
+    QRegion region;
+    for (const QItemSelectionRange& range : selection) {
+        if (range.parent() != rootIndex()) {
+            continue;
+        }
+        const qint64 first = std::max<qint64>(range.top(), top);
+        const qint64 last = std::min<qint64>(range.bottom(), bottom);
+        if (first <= last) {
+            region += QRect(0, static_cast<int>((first - top) * kRowHeight), viewport()->width(),
+                static_cast<int>((last - first + 1) * kRowHeight));
+        }
+    }
+    return region;
+}
+
+void WordListView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QStyle::State state = option.state;
+    const QModelIndex current = currentIndex();
+    const bool focused = hasFocus() || viewport()->hasFocus();
+    const QRect area = event->rect();
+    const int first = RowAt(std::max(area.top(), 0));
+    const int last = std::min(RowAt(area.bottom()), RowCount() - 1);
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = RowIndex(row);
+        option.rect = visualRect(index);
+        option.state = state;
+        option.state.setFlag(QStyle::State_Selected, selectionModel()->isSelected(index));
+        option.state.setFlag(QStyle::State_HasFocus, focused && index == current);
+        itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
+}
+
+void WordListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_copy->setEnabled(selectionModel()->hasSelection());
+    m_copyAll->setEnabled(RowCount() > 0);
+    QMenu::exec(actions(), event->globalPos(), nullptr, this);
+}
+
+void WordListView::scrollContentsBy(int /*dx*/, int dy)
+{
+    // dy counts rows, as the scroll bar does.
+    if (std::abs(dy) < FullRowsShown()) {
+        viewport()->scroll(0, dy * kRowHeight);
+    } else {
+        viewport()->update();
+    }
+}
+
+void WordListView::updateGeometries()
+{
+    verticalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setPageStep(FullRowsShown());
+    RowCountChanged();
+    QAbstractItemView::updateGeometries();
+}
+
+void WordListView::rowsInserted(const QModelIndex& parent, int start, int end)
+{
+    QAbstractItemView::rowsInserted(parent, start, end);
+    if (parent == rootIndex()) {
+        RowCountChanged();
+    }
+}
+
+void WordListView::reset()
+{
+    QAbstractItemView::reset();
+    RowCountChanged();
+}
+
+void WordListView::RowCountChanged()
+{
+    verticalScrollBar()->setRange(0, std::max(0, RowCount() - FullRowsShown()));
+    viewport()->update();
+}
+
+void WordListView::CopySelected() const
+{
+    QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty()) {
+        return;
+    }
+    std::sort(selected.begin(), selected.end());
+    QStringList words;
+    for (const QModelIndex& index : selected) {
+        words << index.data(Qt::DisplayRole).toString();
+    }
+    QGuiApplication::clipboard()->setText(words.join(QLatin1Char('\n')));
+}
+
+void WordListView::CopyAll() const
+{
+    const int count = RowCount();
+    if (count == 0) {
+        return;
+    }
+    QString text;
+    for (int row = 0; row < count; ++row) {
+        text += RowText(row);
+        text += QLatin1Char('\n');
+    }
+    QGuiApplication::clipboard()->setText(text);
+}

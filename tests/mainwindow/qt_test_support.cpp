@@ -1,0 +1,69 @@
+#include "tests/mainwindow/qt_test_support.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace halvane::testing {
+
+void StartModalWatchdog()
+{
+    constexpr int kCheckMs = 1000;
+    constexpr int kPatienceChecks = 8;
+    auto* timer = new QTimer(qApp);
+    auto seen = std::make_shared<QPointer<QWidget>>();
+    auto checks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [seen, checks] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal != seen->data()) {
+            *seen = modal;
+            *checks = 0;
+            return;
+        }
+        if (++*checks >= kPatienceChecks) {
+            qWarning("Closing a modal widget nobody answered: %s \"%s\"", modal->metaObject()->className(),
+                qPrintable(modal->windowTitle()));
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            } else {
+                modal->close();
+            }
+        }
+    });
+    timer->start(kCheckMs);
+}
+
+ModalStep WhenReported(Report& report)
+{
+    return WhenModal<QMessageBox>([&report](QMessageBox& box) {
+        report.caption = box.windowTitle();
+        report.text = box.text();
+        report.icon = box.icon();
+        report.buttons = box.standardButtons();
+        if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
+            QTest::mouseClick(ok, Qt::LeftButton);
+        } else {
+            box.reject();
+        }
+    });
+}
+
+void TypeAndAccept(QFileDialog& dialog, const QString& name)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY2(edit != nullptr, "the save dialog is Qt's own widget dialog on this platform");
+    edit->setText(name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+QString ProposedName(QWidget& form)
+{
+    auto* dialog = form.findChild<QFileDialog*>(QStringLiteral("SaveDialog1"));
+    if (dialog == nullptr) {
+        return {};
+    }
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    return edit != nullptr ? edit->text() : QString();
+}
+
+} // namespace halvane::testing

@@ -1,0 +1,94 @@
+#pragma once
+
+// Helpers for the Qt tests of the windows: a test main that makes the program's application
+// object, and a way to answer the modal dialogs that exec() opens.
+
+#include "app/application.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace halvane::testing {
+
+// Closes any modal widget left open for several seconds, so that a test whose dialog step failed
+// reports the failure instead of hanging.
+void StartModalWatchdog();
+
+// A wait for a modal dialog; it stops waiting when it goes out of scope.
+class ModalStep {
+public:
+    ModalStep(QTimer* timer, std::shared_ptr<bool> ran)
+        : m_timer(timer)
+        , m_ran(std::move(ran))
+    {
+    }
+    ~ModalStep() { delete m_timer.data(); }
+    ModalStep(ModalStep&&) = default;
+    ModalStep& operator=(ModalStep&&) = delete;
+    ModalStep(const ModalStep&) = delete;
+    ModalStep& operator=(const ModalStep&) = delete;
+
+    // True once the dialog was found and acted on.
+    [[nodiscard]] bool Ran() const { return *m_ran; }
+
+private:
+    QPointer<QTimer> m_timer;
+    std::shared_ptr<bool> m_ran;
+};
+
+// Calls act(dialog) once the active modal widget is a visible Dialog, from a timer, since exec()
+// returns only when the dialog closes.
+template <class Dialog> [[nodiscard]] ModalStep WhenModal(std::function<void(Dialog&)> act)
+{
+    auto ran = std::make_shared<bool>(false);
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, ran, act = std::move(act)] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) {
+            return;
+        }
+        timer->stop();
+        *ran = true;
+        act(*dialog);
+    });
+    timer->start(0);
+    return {timer, ran};
+}
+
+// What an error report showed.
+struct Report {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Reads the next message box into report and presses its OK button.
+[[nodiscard]] ModalStep WhenReported(Report& report);
+
+// Types name into the save dialog's file name box and presses Enter, as a user would.
+void TypeAndAccept(QFileDialog& dialog, const QString& name);
+
+// The name the save dialog proposes (its file name box), without opening it.
+QString ProposedName(QWidget& form);
+
+} // namespace halvane::testing
+
+// A test main with the program's application object on the offscreen platform.
+#define HALVANE_QTEST_MAIN(TestClass)                                                                        \
+    int main(int argc, char** argv)                                                                          \
+    {                                                                                                        \
+        Application application(argc, argv);                                                                 \
+        halvane::testing::StartModalWatchdog();                                                              \
+        TestClass test;                                                                                      \
+        return QTest::qExec(&test, argc, argv);                                                              \
+    }
