@@ -138,8 +138,8 @@ bool WordList::Contains(std::string_view word) const
 bool WordList::Add(std::string_view word, InsertObserver* observer)
 {
     const Probe probe = ProbeFor(word);
-    if (!probe.valid || word.size() > kMaxWordLength) {
-        throw std::invalid_argument("WordList: a word holds only letters and hyphens");
+    if (!probe.valid || word.empty() || word.size() > kMaxWordLength) {
+        throw std::invalid_argument("WordList: a word holds one or more letters and hyphens");
     }
     Place place = Find(probe);
     if (Holds(place, probe)) {

@@ -81,8 +81,8 @@ public:
 
     // Inserts word at its sorted place and returns true; returns false, changing nothing, when
     // the list already contains it. Throws ListFullError when the list is at its capacity, and
-    // std::invalid_argument for a character other than a letter or a hyphen, or a word longer
-    // than kMaxWordLength.
+    // std::invalid_argument for an empty word, a character other than a letter or a hyphen, or
+    // a word longer than kMaxWordLength.
     bool Add(std::string_view word, InsertObserver* observer = nullptr);
 
     void Clear() noexcept;

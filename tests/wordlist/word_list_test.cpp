@@ -1,0 +1,363 @@
+#include "tests/wordlist/reference_order.h"
+#include "ui/word_list.h"
+#include "wordgen/lumai.h"
+#include "wordgen/zhor_extended.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace halvane {
+namespace {
+
+using ReferenceSet = std::set<std::string, testing::ReferenceLess>;
+
+std::vector<std::string> Contents(const WordList& list)
+{
+    return {list.begin(), list.end()};
+}
+
+// A maker that hands out the given words in turn, counting its calls.
+struct ListMaker {
+    std::vector<std::string> words;
+    int calls = 0;
+
+    std::function<Word()> Function()
+    {
+        return [this] {
+            const std::string& word = words[static_cast<std::size_t>(calls) % words.size()];
+            ++calls;
+            return word;
+        };
+    }
+};
+
+std::vector<std::string> NumberedWords(int count)
+{
+    std::vector<std::string> words;
+    for (int i = 0; i < count; ++i) {
+        std::string word = "w";
+        for (int n = i; n > 0 || word.size() == 1; n /= 26) {
+            word += static_cast<char>('a' + n % 26);
+        }
+        words.push_back(word);
+    }
+    return words;
+}
+
+TEST(WordListTest, StartsEmpty)
+{
+    const WordList list;
+    EXPECT_EQ(list.Count(), 0U);
+    EXPECT_TRUE(list.Empty());
+    EXPECT_EQ(list.begin(), list.end());
+    EXPECT_FALSE(list.Contains("Ka"));
+    EXPECT_THROW((void)list.At(0), std::out_of_range);
+    EXPECT_EQ(list.Capacity(), static_cast<std::size_t>(INT_MAX));
+}
+
+TEST(WordListTest, AddCountContainsAndClear)
+{
+    WordList list;
+    EXPECT_TRUE(list.Add("Ka"));
+    EXPECT_TRUE(list.Add("la"));
+    EXPECT_FALSE(list.Add("Ka"));
+    EXPECT_EQ(list.Count(), 2U);
+    EXPECT_TRUE(list.Contains("Ka"));
+    EXPECT_THROW((void)list.At(2), std::out_of_range);
+
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0U);
+    EXPECT_FALSE(list.Contains("Ka"));
+    EXPECT_EQ(list.begin(), list.end());
+    list.Clear(); // on an empty list: nothing happens
+    EXPECT_TRUE(list.Empty());
+
+    // After Clear() the next words start a fresh list.
+    EXPECT_TRUE(list.Add("Ka"));
+    EXPECT_EQ(Contents(list), std::vector<std::string>{"Ka"});
+}
+
+TEST(WordListTest, LetterCaseIsIgnoredAndTheFirstSpellingStays)
+{
+    WordList list;
+    ASSERT_TRUE(list.Add("sa"));
+    EXPECT_FALSE(list.Add("Sa"));
+    EXPECT_FALSE(list.Add("SA"));
+    EXPECT_EQ(Contents(list), std::vector<std::string>{"sa"});
+    EXPECT_TRUE(list.Contains("Sa"));
+
+    WordList other;
+    ASSERT_TRUE(other.Add("Sa"));
+    EXPECT_FALSE(other.Add("sa"));
+    EXPECT_EQ(Contents(other), std::vector<std::string>{"Sa"});
+}
+
+TEST(WordListTest, ContainsMatchesWholeWordsOnly)
+{
+    WordList list;
+    for (const char* word : {"Sa", "Kosatcho-Ka", "abababababababab"}) {
+        list.Add(word);
+    }
+    for (const char* absent : {"S", "Sas", "Sa-", "-Sa", "Kosatcho", "Ka", "Kosatcho-K", "abababababab",
+             "ababababababababa", "abababababababaB-", "", "Sa ", "S\xe1"}) {
+        EXPECT_FALSE(list.Contains(absent)) << absent;
+    }
+    for (const char* present : {"sA", "KOSATCHO-ka", "ABABABABABABABAB"}) {
+        EXPECT_TRUE(list.Contains(present)) << present;
+    }
+}
+
+TEST(WordListTest, RejectsWhatIsNotAWord)
+{
+    WordList list;
+    for (const std::string bad : {"", "Ka Soo", "K\xe1", "Ka\r", "Ka1", "Ka'"}) {
+        EXPECT_THROW(list.Add(bad), std::invalid_argument) << bad;
+    }
+    EXPECT_THROW(list.Add(std::string(WordList::kMaxWordLength + 1, 'a')), std::invalid_argument);
+    EXPECT_TRUE(list.Add(std::string(WordList::kMaxWordLength, 'a')));
+    EXPECT_EQ(list.Count(), 1U);
+}
+
+TEST(WordListTest, KeepsTheFixedOrder)
+{
+    WordList list;
+    const std::vector<std::string> sorted{"A", "a-a", "a-z", "aa", "Ah", "b", "Ka", "Ka-Soo", "Kaa", "la",
+        "Tchaatchootchee", "tchaatchootchee-a", "Tchaatchootcheea", "Zo"};
+    std::vector<std::string> shuffled = sorted;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
+    for (const std::string& word : shuffled) {
+        list.Add(word);
+    }
+    EXPECT_EQ(Contents(list), sorted);
+    for (std::size_t row = 0; row < sorted.size(); ++row) {
+        EXPECT_EQ(list.At(row), sorted[row]);
+    }
+}
+
+// A long run of adversarial words against a std::set with the same order: every word, every row.
+TEST(WordListTest, AgreesWithAReferenceSetOverALongRandomRun)
+{
+    std::mt19937 random(11);
+    testing::AdversarialWords adversarial(random);
+    RandomSource source(11);
+    WordList list;
+    ReferenceSet reference;
+
+    const auto expectSame = [&] {
+        ASSERT_EQ(list.Count(), reference.size());
+        std::size_t row = 0;
+        auto listIt = list.begin();
+        for (const std::string& word : reference) {
+            ASSERT_EQ(*listIt, word) << "row " << row;
+            ASSERT_EQ(list.At(row), word) << "row " << row;
+            ++listIt;
+            ++row;
+        }
+        EXPECT_EQ(listIt, list.end());
+    };
+
+    for (int i = 0; i < 120000; ++i) {
+        std::string word;
+        switch (i % 4) {
+        case 0:
+            word = MakeZhorExtendedWord(source);
+            break;
+        case 1:
+            word = MakeLumaiWord(source);
+            break;
+        default:
+            word = adversarial.Next();
+        }
+        const bool isNew = !reference.contains(word);
+        ASSERT_EQ(list.Contains(word), !isNew) << word;
+        ASSERT_EQ(list.Add(word), isNew) << word;
+        if (isNew) {
+            reference.insert(word);
+        }
+        ASSERT_TRUE(list.Contains(testing::FlipCase(word, random))) << word;
+        if (i % 30000 == 0) {
+            expectSame();
+        }
+    }
+    expectSame();
+}
+
+TEST(WordListTest, BatchMakesExactlyOneHundredAttemptsWithoutRetry)
+{
+    WordList list;
+    ListMaker distinct{NumberedWords(1000)};
+    EXPECT_EQ(list.AddBatch(distinct.Function()), 100U);
+    EXPECT_EQ(distinct.calls, 100);
+    EXPECT_EQ(list.Count(), 100U);
+
+    // Ten words over and over: ten added, and no attempt made up for the repeats.
+    WordList fewWords;
+    ListMaker tenWords{NumberedWords(10)};
+    EXPECT_EQ(fewWords.AddBatch(tenWords.Function()), 10U);
+    EXPECT_EQ(tenWords.calls, 100);
+    EXPECT_EQ(fewWords.Count(), 10U);
+}
+
+TEST(WordListTest, BatchOfOneRepeatedWordAddsItAtMostOnce)
+{
+    WordList list;
+    ListMaker same{{"Ka"}};
+    EXPECT_EQ(list.AddBatch(same.Function()), 1U);
+    EXPECT_EQ(list.Count(), 1U);
+
+    ListMaker sameOtherCase{{"KA"}};
+    EXPECT_EQ(list.AddBatch(sameOtherCase.Function()), 0U);
+    EXPECT_EQ(sameOtherCase.calls, 100);
+    EXPECT_EQ(Contents(list), std::vector<std::string>{"Ka"});
+}
+
+TEST(WordListTest, BatchWithAMakerAndSourceAddsTheWordsItMakes)
+{
+    WordList list;
+    RandomSource source(7);
+    RandomSource batchSource(7);
+    ReferenceSet expected;
+    for (int i = 0; i < WordList::kBatchAttempts; ++i) {
+        expected.insert(MakeLumaiWord(source));
+    }
+    EXPECT_EQ(list.AddBatch(MakeLumaiWord, batchSource), expected.size());
+    EXPECT_LT(expected.size(), 100U); // short Lumai words repeat
+    EXPECT_EQ(Contents(list), std::vector<std::string>(expected.begin(), expected.end()));
+    // The batch drew from the caller's source, and only for the hundred words.
+    EXPECT_EQ(batchSource.Draw(1000), source.Draw(1000));
+}
+
+TEST(WordListTest, FullListStopsTheBatchAtTheFailingAttempt)
+{
+    WordList list(5);
+    EXPECT_EQ(list.Capacity(), 5U);
+    // Repeats before the list fills are still dropped; the sixth new word fails.
+    ListMaker maker{{"wa", "wa", "wb", "WB", "wc", "wd", "we", "wf", "wg"}};
+    try {
+        list.AddBatch(maker.Function());
+        FAIL() << "no ListFullError";
+    } catch (const ListFullError& error) {
+        EXPECT_STREQ(error.what(), "Unable to insert a line");
+    }
+    EXPECT_EQ(maker.calls, 8);
+    EXPECT_EQ(Contents(list), (std::vector<std::string>{"wa", "wb", "wc", "wd", "we"}));
+
+    // At capacity, a repeat is still dropped without a word.
+    ListMaker repeats{{"WA", "we", "wc"}};
+    EXPECT_EQ(list.AddBatch(repeats.Function()), 0U);
+    EXPECT_EQ(repeats.calls, 100);
+    EXPECT_FALSE(list.Add("wc"));
+    EXPECT_THROW(list.Add("a"), ListFullError);
+    EXPECT_EQ(list.Count(), 5U);
+
+    // A larger capacity lets the list grow again.
+    list.SetCapacity(6);
+    EXPECT_TRUE(list.Add("a"));
+    EXPECT_EQ(list.At(0), "a");
+}
+
+// Checks every insert against the list: the row told before and after is where the word landed,
+// and the words around it are in order.
+class CheckingObserver : public InsertObserver {
+public:
+    explicit CheckingObserver(const WordList& list)
+        : m_list(list)
+    {
+    }
+
+    void BeforeInsert(std::size_t row) override
+    {
+        EXPECT_FALSE(m_pending);
+        EXPECT_LE(row, m_list.Count());
+        m_pending = true;
+        m_row = row;
+        m_countBefore = m_list.Count();
+    }
+
+    void AfterInsert(std::size_t row) override
+    {
+        EXPECT_TRUE(m_pending);
+        EXPECT_EQ(row, m_row);
+        EXPECT_EQ(m_list.Count(), m_countBefore + 1);
+        m_pending = false;
+        rows.push_back(row);
+        words.emplace_back(m_list.At(row));
+    }
+
+    std::vector<std::size_t> rows;
+    std::vector<std::string> words;
+
+private:
+    const WordList& m_list;
+    bool m_pending = false;
+    std::size_t m_row = 0;
+    std::size_t m_countBefore = 0;
+};
+
+TEST(WordListTest, ObserverIsToldTheRowOfEveryInsert)
+{
+    WordList list;
+    CheckingObserver observer(list);
+    ReferenceSet reference;
+    std::mt19937 random(2);
+    testing::AdversarialWords adversarial(random);
+    std::vector<std::string> made;
+    const auto maker = [&] {
+        made.push_back(adversarial.Next());
+        return made.back();
+    };
+    for (int batch = 0; batch < 30; ++batch) {
+        made.clear();
+        observer.rows.clear();
+        observer.words.clear();
+        list.AddBatch(maker, &observer);
+        std::vector<std::size_t> expectedRows;
+        std::vector<std::string> expectedWords;
+        for (const std::string& word : made) {
+            if (reference.insert(word).second) {
+                expectedRows.push_back(
+                    static_cast<std::size_t>(std::distance(reference.begin(), reference.find(word))));
+                expectedWords.push_back(word);
+            }
+        }
+        ASSERT_EQ(observer.rows, expectedRows);
+        ASSERT_EQ(observer.words, expectedWords);
+    }
+    EXPECT_EQ(Contents(list), std::vector<std::string>(reference.begin(), reference.end()));
+}
+
+TEST(WordListTest, ObserverHearsNothingOfAFailedOrDroppedInsert)
+{
+    WordList list(1);
+    CheckingObserver observer(list);
+    EXPECT_TRUE(list.Add("Ka", &observer));
+    EXPECT_FALSE(list.Add("ka", &observer));
+    EXPECT_THROW(list.Add("la", &observer), ListFullError);
+    EXPECT_EQ(observer.rows, std::vector<std::size_t>{0});
+}
+
+TEST(WordListTest, MovedListKeepsItsWords)
+{
+    WordList list;
+    for (const std::string& word : NumberedWords(600)) {
+        list.Add(word);
+    }
+    const std::vector<std::string> before = Contents(list);
+    WordList moved(std::move(list));
+    EXPECT_EQ(Contents(moved), before);
+    EXPECT_EQ(moved.At(599), before[599]);
+    EXPECT_TRUE(moved.Contains(before[300]));
+}
+
+} // namespace
+} // namespace halvane
