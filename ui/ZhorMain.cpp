@@ -6,7 +6,9 @@
 #include "wordgen/zhor_canon.h"
 #include "wordgen/zhor_extended.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
@@ -139,7 +141,11 @@ void TForm1::Button3Click()
         return;
     }
     const QString& path = chosen.constFirst();
-    SaveDialog1->selectFile(path); // proposed next time, until a word-making button is pressed
+    // Proposed next time, until a word-making button is pressed. Qt's own dialog cannot go to a
+    // folder that does not exist, and then keeps the name as it was typed.
+    if (QFileInfo(path).dir().exists()) {
+        SaveDialog1->selectFile(path);
+    }
     m_words.SaveToFile(std::filesystem::path(path.toStdU16String()));
 }
 

@@ -56,6 +56,16 @@ void TypeAndAccept(QFileDialog& dialog, const QString& name)
     QTest::keyClick(edit, Qt::Key_Return);
 }
 
+std::string SyntheticWord(std::size_t number)
+{
+    std::string word = "Q";
+    do {
+        word += static_cast<char>('a' + number % 26);
+        number /= 26;
+    } while (number != 0);
+    return word;
+}
+
 QString ProposedName(QWidget& form)
 {
     auto* dialog = form.findChild<QFileDialog*>(QStringLiteral("SaveDialog1"));

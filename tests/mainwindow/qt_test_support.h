@@ -13,8 +13,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace halvane::testing {
@@ -45,24 +47,40 @@ private:
     std::shared_ptr<bool> m_ran;
 };
 
-// Calls act(dialog) once the active modal widget is a visible Dialog, from a timer, since exec()
-// returns only when the dialog closes.
-template <class Dialog> [[nodiscard]] ModalStep WhenModal(std::function<void(Dialog&)> act)
+// Calls act(widget) once find() returns a visible Widget, from a timer, since exec() returns only
+// when the dialog or menu closes.
+template <class Widget>
+[[nodiscard]] ModalStep WhenShown(QWidget* (*find)(), std::function<void(Widget&)> act)
 {
     auto ran = std::make_shared<bool>(false);
     auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, ran, act = std::move(act)] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible()) {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, ran, find, act = std::move(act)] {
+        auto* widget = qobject_cast<Widget*>(find());
+        if (widget == nullptr || !widget->isVisible()) {
             return;
         }
         timer->stop();
         *ran = true;
-        act(*dialog);
+        act(*widget);
     });
     timer->start(0);
     return {timer, ran};
 }
+
+// Acts on the next modal dialog of the kind Dialog.
+template <class Dialog> [[nodiscard]] ModalStep WhenModal(std::function<void(Dialog&)> act)
+{
+    return WhenShown<Dialog>(&QApplication::activeModalWidget, std::move(act));
+}
+
+// Acts on the next popup (a context menu, say) of the kind Popup.
+template <class Popup> [[nodiscard]] ModalStep WhenPopup(std::function<void(Popup&)> act)
+{
+    return WhenShown<Popup>(&QApplication::activePopupWidget, std::move(act));
+}
+
+// A word for filling lists in tests: distinct for each number, letters only.
+[[nodiscard]] std::string SyntheticWord(std::size_t number);
 
 // What an error report showed.
 struct Report {
