@@ -109,9 +109,10 @@ private:
     {
         const bool isLong = arg.starts_with("--");
         const std::string_view name = isLong ? arg.substr(0, arg.find('=')) : arg.substr(0, 2);
-        const auto spec = std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionSpec& option) {
-            return isLong ? option.longName == name : option.shortName == name;
-        });
+        const auto* const spec
+            = std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionSpec& option) {
+                  return isLong ? option.longName == name : option.shortName == name;
+              });
         if (spec == kOptions.end() || (!isLong && !spec->takesValue && arg.size() > 2)) {
             throw UsageError("unknown option " + Quoted(isLong ? name : arg));
         }

@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <algorithm>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace halvane {
@@ -15,15 +16,18 @@ namespace {
 
 using testing::WalkingSource;
 
-// Every word (or part) the maker can return, found by running it under every sequence of draws.
-template <typename Maker> std::set<std::string> EveryResult(Maker make)
+// Every word (or part) the maker can return, found by running it under every sequence of
+// draws; sorted.
+template <typename Maker> std::vector<std::string> EveryResult(Maker make)
 {
-    std::set<std::string> results;
+    std::unordered_set<std::string> results;
     WalkingSource source;
     do {
         results.insert(make(source));
     } while (source.Advance());
-    return results;
+    std::vector<std::string> sorted(results.begin(), results.end());
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
 }
 
 // Words of one to maxParts parts, each any of partCount parts.
@@ -88,7 +92,7 @@ TEST_F(OverlappingGrammarTest, CountsATextReachedSeveralWaysOnce)
 
 TEST_F(OverlappingGrammarTest, ZhorCountMatchesEveryWordTheMakerMakes)
 {
-    const std::set<std::string> words
+    const std::vector<std::string> words
         = EveryResult([&](RandomSource& source) { return MakeZhorWord(m_grammar, source); });
     // Parts "ab" and "aab": 2 + 4 + 8 words.
     EXPECT_EQ(words.size(), 14U);
@@ -107,9 +111,9 @@ TEST(PossibleWordsTest, RefusesPartsThatHoldAHyphen)
 TEST(PossibleWordsTest, LumaiCountIsEveryWordTheRealMakerCanMake)
 {
     // Every sequence of draws, 27 million of them, through the maker itself.
-    const std::set<std::string> words = EveryResult(MakeLumaiWord);
+    const std::vector<std::string> words = EveryResult(MakeLumaiWord);
     const std::vector<std::string> fillings = DistinctFillings(LumaiShapes);
-    EXPECT_EQ(std::vector<std::string>(words.begin(), words.end()), fillings);
+    EXPECT_EQ(words, fillings);
     EXPECT_EQ(CountPossibleWords(Style::Lumai), WordCount(words.size()));
     EXPECT_EQ(CountPossibleWords(Style::Lumai).ToString(), "217815");
 }
@@ -129,7 +133,7 @@ TEST(PossibleWordsTest, ZhorCountsAgreeWithEveryPartTheRealMakersMake)
     };
     for (const ZhorCase& c : cases) {
         SCOPED_TRACE(std::string(StyleName(c.style)));
-        const std::set<std::string> parts = EveryResult(c.makePart);
+        const std::vector<std::string> parts = EveryResult(c.makePart);
         for (const std::string& part : parts) {
             ASSERT_EQ(part.find('-'), std::string::npos) << part;
         }

@@ -1,0 +1,300 @@
+#include "cli/block_sink.h"
+#include "cli/run.h"
+#include "tests/cli/tool_process.h"
+#include "tests/support/file_faults.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+namespace halvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The same arguments run in this process: what the executable must print.
+std::string InProcessOutput(const std::vector<std::string>& args)
+{
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    cli::StreamBlockSink sink(out);
+    EXPECT_EQ(cli::RunTool(views, sink, err), cli::kExitSuccess) << err.str();
+    return out.str();
+}
+
+std::string WithCrLf(const std::string& lines)
+{
+    std::string bytes;
+    for (const char c : lines) {
+        bytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    return bytes;
+}
+
+struct StatusCase {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+};
+
+TEST(ToolTest, ExitStatusesAndStreams)
+{
+    const StatusCase cases[] = {
+        {{"--version"}, 0, "1.1.0.0\n", ""},
+        {{"canon", "--possible"}, 0, "9202031616855\n", ""},
+        {{"lumai", "-n", "0"}, 0, "", ""},
+        {{"lumai", "-n", "abc"}, 2, "", "halvane-words: -n: \"abc\" is not a whole number\n"},
+        {{}, 2, "", "halvane-words: missing STYLE: choose canon, extended or lumai\n"},
+        {{"klingon"}, 2, "", "halvane-words: unknown style \"klingon\": choose canon, extended or lumai\n"},
+        {{"lumai", "--bogus"}, 2, "", "halvane-words: unknown option \"--bogus\"\n"},
+        {{"lumai", "-s"}, 2, "", "halvane-words: -s: missing value\n"},
+        {{"lumai", "-n", "1", "-n", "1"}, 2, "", "halvane-words: -n: given more than once\n"},
+        {{"lumai", "-n", "-1"}, 2, "", "halvane-words: -n: \"-1\" is negative\n"},
+        {{"lumai", "extra"}, 2, "", "halvane-words: unexpected argument \"extra\"\n"},
+    };
+    for (const StatusCase& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "no arguments" : c.args.back());
+        const ToolResult result = RunToolProcess(c.args);
+        EXPECT_EQ(result.exitStatus, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
+    const ToolResult help = RunToolProcess({"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_EQ(help.out.rfind("Usage: halvane-words STYLE [options]\n", 0), 0U);
+    EXPECT_EQ(help.err, "");
+}
+
+TEST(ToolTest, ASeedGivesTheSameWordsInEveryProcess)
+{
+    for (const bool list : {false, true}) {
+        std::vector<std::string> args = {"extended", "-n", "2000", "-s", "2024"};
+        if (list) {
+            args.emplace_back("--list");
+        }
+        SCOPED_TRACE(list ? "list" : "made");
+        const ToolResult first = RunToolProcess(args);
+        const ToolResult second = RunToolProcess(args);
+        EXPECT_EQ(first.exitStatus, 0);
+        EXPECT_EQ(first.out, second.out);
+        EXPECT_EQ(first.out, InProcessOutput(args));
+    }
+    EXPECT_NE(RunToolProcess({"canon", "-n", "50"}).out, RunToolProcess({"canon", "-n", "50"}).out);
+}
+
+// Standard output on a full disk: the words are lost, and the tool says so.
+TEST(ToolTest, FullStandardOutputSaysStreamWriteErrorAndExitsOne)
+{
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (full < 0) {
+        GTEST_SKIP() << "no /dev/full here";
+    }
+    const std::vector<std::string> cases[] = {
+        {"lumai", "-n", "3"},
+        {"lumai", "-n", "1000000"},
+        {"canon", "--list", "-n", "300"},
+        {"extended", "--possible"},
+        {"--help"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        SCOPED_TRACE(args.back());
+        ToolLaunch launch(args);
+        launch.outputDescriptor = full;
+        const ToolResult result = RunToolProcess(launch);
+        EXPECT_EQ(result.exitStatus, 1);
+        EXPECT_EQ(result.err, "halvane-words: Stream write error\n");
+    }
+    ::close(full);
+}
+
+// A pipe whose reader has gone, as after "| head": the tool stops and says nothing.
+TEST(ToolTest, ClosedPipeEndsTheToolQuietly)
+{
+    for (const bool ignored : {false, true}) {
+        SCOPED_TRACE(ignored ? "SIGPIPE ignored" : "SIGPIPE as by default");
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        ::close(ends[0]);
+        ToolLaunch launch({"lumai", "-n", "100000"});
+        launch.outputDescriptor = ends[1];
+        launch.ignoreBrokenPipe = ignored;
+        const ToolResult result = RunToolProcess(launch);
+        ::close(ends[1]);
+        if (ignored) {
+            EXPECT_EQ(result.exitStatus, 1);
+        } else {
+            EXPECT_EQ(result.signal, SIGPIPE);
+        }
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST(ToolTest, ReaderThatStopsEarlyEndsALongRunQuickly)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    ToolLaunch launch({"extended", "-n", "1000000000"});
+    launch.outputDescriptor = ends[1];
+    ToolProcess process(launch);
+    ::close(ends[1]);
+    char firstBytes[64];
+    EXPECT_GT(::read(ends[0], firstBytes, sizeof firstBytes), 0);
+    ::close(ends[0]);
+    const ToolResult result = process.Finish();
+    EXPECT_EQ(result.signal, SIGPIPE);
+    EXPECT_EQ(result.err, "");
+}
+
+struct NameCase {
+    const char* name;
+    std::vector<std::string> outputArgs; // run in the folder
+    const char* file;
+};
+
+TEST(ToolTest, OutputFileNamesWithSpacesLettersAndLeadingDashes)
+{
+    const NameCase cases[] = {
+        {"spaces", {"-o", "my words.txt"}, "my words.txt"},
+        {"non-ASCII letters", {"-o", "w\xc3\xb6rter \xc3\xa6\xc3\xb8.txt"},
+            "w\xc3\xb6rter \xc3\xa6\xc3\xb8.txt"},
+        {"leading dash after -o", {"-o", "-x.txt"}, "-x.txt"},
+        {"leading dash after --output=", {"--output=-x.txt"}, "-x.txt"},
+        {"leading dash behind ./", {"-o", "./-x.txt"}, "-x.txt"},
+        {"two leading dashes", {"-o", "--list"}, "--list"},
+    };
+    const std::vector<std::string> words = {"lumai", "-n", "500", "-s", "6"};
+    const std::string expected = WithCrLf(InProcessOutput(words));
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempFolder folder;
+        ToolLaunch launch(words);
+        launch.args.insert(launch.args.end(), c.outputArgs.begin(), c.outputArgs.end());
+        launch.workingFolder = folder.Path();
+        const ToolResult result = RunToolProcess(launch);
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{c.file});
+        EXPECT_EQ(ReadBytes(folder / c.file), expected);
+    }
+}
+
+TEST(ToolTest, OutputFileIsReplacedWhole)
+{
+    const TempFolder folder;
+    const fs::path path = folder / "words.txt";
+    WriteBytes(path, std::string(100000, 'x'));
+    const std::vector<std::string> args = {"canon", "--list", "-n", "50", "-s", "1"};
+    ToolLaunch launch(args);
+    launch.args.insert(launch.args.end(), {"-o", path.string()});
+    const ToolResult result = RunToolProcess(launch);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(ReadBytes(path), WithCrLf(InProcessOutput(args)));
+    EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"words.txt"});
+}
+
+enum class Fault { MissingFolder, TargetIsAFolder, ImmutableFile, ReadOnlyFileSystem, FullFileSystem };
+
+struct FaultCase {
+    const char* name;
+    Fault fault;
+    const char* fileName;
+};
+
+void PrintTo(const FaultCase& fault, std::ostream* out)
+{
+    *out << fault.name;
+}
+
+const std::string kOldBytes = "Ka\r\nla\r\n";
+
+// Each save must fail: exact message, status 1, the old file as it was, no file left behind.
+class ToolSaveFaultTest : public ::testing::TestWithParam<FaultCase> {
+protected:
+    // Sets up the fault and returns the path to save to, or an empty path with the reason.
+    fs::path Prepare(std::string& whyNot)
+    {
+        const FaultCase& c = GetParam();
+        switch (c.fault) {
+        case Fault::MissingFolder:
+            m_watched = m_folder.Path();
+            return m_folder / "no such folder" / c.fileName;
+        case Fault::TargetIsAFolder:
+            m_watched = m_folder.Path();
+            fs::create_directory(m_folder / c.fileName);
+            WriteBytes(m_folder / c.fileName / "inside.txt", kOldBytes);
+            return m_folder / c.fileName;
+        case Fault::ImmutableFile:
+            m_watched = m_folder.Path();
+            WriteBytes(m_folder / c.fileName, kOldBytes);
+            return SetImmutable(m_folder / c.fileName, true, whyNot) ? m_folder / c.fileName : fs::path();
+        case Fault::ReadOnlyFileSystem:
+        case Fault::FullFileSystem:
+            m_fileSystem = SmallFileSystem::Mount(std::size_t{256} << 10U, whyNot);
+            if (!m_fileSystem) {
+                return {};
+            }
+            m_watched = m_fileSystem->Path();
+            WriteBytes(m_watched / c.fileName, kOldBytes);
+            if (c.fault == Fault::FullFileSystem) {
+                m_fileSystem->Fill();
+            } else {
+                m_fileSystem->RemountReadOnly();
+            }
+            return m_watched / c.fileName;
+        }
+        return {};
+    }
+
+    TempFolder m_folder;
+    std::unique_ptr<SmallFileSystem> m_fileSystem;
+    fs::path m_watched; // the folder that must hold the same names afterwards
+};
+
+TEST_P(ToolSaveFaultTest, SaysWhyLeavesTheOldFileAndNoTemporaryFile)
+{
+    std::string whyNot;
+    const fs::path target = Prepare(whyNot);
+    if (target.empty()) {
+        GTEST_SKIP() << whyNot;
+    }
+    const std::vector<std::string> namesBefore = NamesIn(m_watched);
+    const bool hadOldFile = fs::is_regular_file(target);
+    const std::string message = GetParam().fault == Fault::FullFileSystem
+        ? "Stream write error"
+        : "Cannot create file " + target.string();
+
+    const ToolResult result = RunToolProcess({"extended", "-n", "20000", "-s", "4", "-o", target.string()});
+
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "halvane-words: " + message + "\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(NamesIn(m_watched), namesBefore);
+    if (hadOldFile) {
+        EXPECT_EQ(ReadBytes(target), kOldBytes);
+    }
+}
+
+// Names with spaces, non-ASCII letters and a leading dash reach the message as given.
+constexpr const char* kAwkwardName = "-my w\xc3\xb6rter \xc3\xa6.txt";
+
+INSTANTIATE_TEST_SUITE_P(Faults, ToolSaveFaultTest,
+    ::testing::Values(FaultCase{"MissingFolder", Fault::MissingFolder, "words.txt"},
+        FaultCase{"MissingFolderAwkwardName", Fault::MissingFolder, kAwkwardName},
+        FaultCase{"TargetIsAFolder", Fault::TargetIsAFolder, "words.txt"},
+        FaultCase{"ImmutableFile", Fault::ImmutableFile, "words.txt"},
+        FaultCase{"ImmutableFileAwkwardName", Fault::ImmutableFile, kAwkwardName},
+        FaultCase{"ReadOnlyFileSystem", Fault::ReadOnlyFileSystem, "words.txt"},
+        FaultCase{"FullFileSystem", Fault::FullFileSystem, "words.txt"},
+        FaultCase{"FullFileSystemAwkwardName", Fault::FullFileSystem, kAwkwardName}),
+    [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
+
+} // namespace
+} // namespace halvane::testing
