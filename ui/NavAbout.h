@@ -1,10 +1,53 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
-// The start-up About box (placeholder until its own work lands).
+#include <array>
+#include <string_view>
+
+class QFrame;
+class QLabel;
+class QMouseEvent;
+
+// The start-up About box: title, version, credits, disclaimer and distribution terms, a web
+// link, and "Continue", which accepts it. Shift + right click on the bare panel swaps the
+// panel for a hidden note, drawn once onto the window until its next repaint.
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void BuildPanel();
+    void GoBtnClick();
+    void QuilletHTTPMouseMove();
+    void QuilletHTTPClick();
+    void Panel1MouseMove();
+    void Panel1MouseDown(const QMouseEvent& event);
+    bool FilterLinkEvent(QEvent* event);
+    bool FilterPanelEvent(QEvent* event);
+
+    QFrame* m_panel1 = nullptr;
+    QLabel* m_quilletHttp = nullptr;
+    bool m_linkPressed = false;
+    bool m_drawHiddenNote = false;
 };
+
+// The hidden note's two lines are kept with every character code shifted up by kShift, so
+// that they do not show as plain text in the program file.
+namespace halvane::hidden_note {
+
+inline constexpr int kShift = 3;
+
+// The lines as stored (35 and 54 characters).
+extern const std::array<std::string_view, 2> kStoredLines;
+
+// Undoes the shift, one character for each stored character.
+QString Unscramble(std::string_view stored);
+
+} // namespace halvane::hidden_note
