@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include <filesystem>
 
@@ -154,18 +155,28 @@ void TForm1::showEvent(QShowEvent* event)
     if (!m_placed) {
         m_placed = true;
         CenterOnScreen();
+        // A window manager's frame is known only once the window is on screen: place it again then.
+        windowHandle()->installEventFilter(this);
     }
     QWidget::showEvent(event);
 }
 
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        if (size().grownBy(windowHandle()->frameMargins()) != kOuterSize) {
+            CenterOnScreen();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TForm1::CenterOnScreen()
 {
-    // Where the platform already knows the frame, the outer size includes it.
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-        outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    resize(kOuterSize.shrunkBy(frame));
-    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kOuterSize, screen()->availableGeometry())
-             .topLeft());
+    // Where the platform knows the frame already, the outer size includes it.
+    const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    const QRect outer
+        = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kOuterSize, screen()->availableGeometry());
+    setGeometry(outer.marginsRemoved(frame));
 }
