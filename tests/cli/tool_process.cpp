@@ -56,11 +56,11 @@ ToolProcess::ToolProcess(const ToolLaunch& launch)
     argv.push_back(nullptr);
     const std::string folder = launch.workingFolder.string();
 
-    if (launch.outputDescriptor < 0) {
+    if (launch.outputDescriptor == ToolLaunch::kCapture) {
         m_outFile = CaptureFile();
     }
     m_errFile = CaptureFile();
-    const int out = launch.outputDescriptor < 0 ? m_outFile : launch.outputDescriptor;
+    const int out = launch.outputDescriptor == ToolLaunch::kCapture ? m_outFile : launch.outputDescriptor;
 
     m_pid = ::fork();
     if (m_pid < 0) {
@@ -69,7 +69,9 @@ ToolProcess::ToolProcess(const ToolLaunch& launch)
     if (m_pid == 0) {
         // Only async-signal-safe calls from here on.
         std::signal(SIGPIPE, launch.ignoreBrokenPipe ? SIG_IGN : SIG_DFL);
-        if (::dup2(out, STDOUT_FILENO) < 0 || ::dup2(m_errFile, STDERR_FILENO) < 0
+        const bool outputReady = out == ToolLaunch::kClosed ? ::close(STDOUT_FILENO) == 0 || errno == EBADF
+                                                            : ::dup2(out, STDOUT_FILENO) >= 0;
+        if (!outputReady || ::dup2(m_errFile, STDERR_FILENO) < 0
             || (!folder.empty() && ::chdir(folder.c_str()) != 0)) {
             ::_exit(127);
         }

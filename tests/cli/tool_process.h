@@ -18,8 +18,11 @@ struct ToolLaunch {
 
     std::vector<std::string> args;       // after the program's name
     std::filesystem::path workingFolder; // empty: this process's
-    // Where the child's standard output goes: -1 captures it; otherwise this descriptor.
-    int outputDescriptor = -1;
+    // Where the child's standard output goes: kCapture, kClosed (no standard output at all),
+    // or this descriptor.
+    static constexpr int kCapture = -1;
+    static constexpr int kClosed = -2;
+    int outputDescriptor = kCapture;
     bool ignoreBrokenPipe = false; // start the child with SIGPIPE ignored
 };
 

@@ -89,27 +89,28 @@ TEST(ToolTest, ASeedGivesTheSameWordsInEveryProcess)
     EXPECT_NE(RunToolProcess({"canon", "-n", "50"}).out, RunToolProcess({"canon", "-n", "50"}).out);
 }
 
-// Standard output on a full disk: the words are lost, and the tool says so.
-TEST(ToolTest, FullStandardOutputSaysStreamWriteErrorAndExitsOne)
+// Standard output on a full disk, or none at all: the words are lost, and the tool says so.
+TEST(ToolTest, UnwritableStandardOutputSaysStreamWriteErrorAndExitsOne)
 {
     const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
-    if (full < 0) {
-        GTEST_SKIP() << "no /dev/full here";
-    }
+    ASSERT_GE(full, 0) << "no /dev/full here";
     const std::vector<std::string> cases[] = {
         {"lumai", "-n", "3"},
         {"lumai", "-n", "1000000"},
         {"canon", "--list", "-n", "300"},
         {"extended", "--possible"},
         {"--help"},
+        {"--version"},
     };
-    for (const std::vector<std::string>& args : cases) {
-        SCOPED_TRACE(args.back());
-        ToolLaunch launch(args);
-        launch.outputDescriptor = full;
-        const ToolResult result = RunToolProcess(launch);
-        EXPECT_EQ(result.exitStatus, 1);
-        EXPECT_EQ(result.err, "halvane-words: Stream write error\n");
+    for (const int output : {full, ToolLaunch::kClosed}) {
+        for (const std::vector<std::string>& args : cases) {
+            SCOPED_TRACE((output == full ? "/dev/full: " : "closed: ") + args.back());
+            ToolLaunch launch(args);
+            launch.outputDescriptor = output;
+            const ToolResult result = RunToolProcess(launch);
+            EXPECT_EQ(result.exitStatus, 1);
+            EXPECT_EQ(result.err, "halvane-words: Stream write error\n");
+        }
     }
     ::close(full);
 }
