@@ -40,7 +40,7 @@ struct WordList::Block {
 
     std::size_t size = 0;
     std::array<Key, kCapacity / kStride> fences{}; // fences[j] is the key of entries[j * kStride]
-    std::array<Entry, kCapacity> entries;
+    std::array<Entry, kCapacity> entries{};
 
     [[nodiscard]] std::size_t FenceCount() const noexcept { return (size + kStride - 1) / kStride; }
 

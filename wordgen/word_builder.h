@@ -33,7 +33,7 @@ public:
     [[nodiscard]] std::string Take() const { return {m_chars, m_size}; }
 
 private:
-    char m_chars[kCapacity + Piece::kMaxSize];
+    char m_chars[kCapacity + Piece::kMaxSize]{};
     std::size_t m_size = 0;
 };
 

@@ -109,7 +109,8 @@ SmallFileSystem::~SmallFileSystem()
     }
 }
 
-void SmallFileSystem::Fill()
+// Not const: it changes the file system this object mounted.
+void SmallFileSystem::Fill() // NOLINT(readability-make-member-function-const)
 {
     const fs::path filler = Path() / "filler";
     const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -122,7 +123,7 @@ void SmallFileSystem::Fill()
     ::close(fd);
 }
 
-void SmallFileSystem::RemountReadOnly()
+void SmallFileSystem::RemountReadOnly() // NOLINT(readability-make-member-function-const)
 {
     if (::mount(nullptr, Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
         throw std::runtime_error("SmallFileSystem::RemountReadOnly: " + ErrnoText(errno));
