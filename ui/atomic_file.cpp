@@ -3,6 +3,7 @@
 #include "wordgen/random_source.h"
 
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -50,6 +51,27 @@ fs::path TemporaryName(const fs::path& folder, RandomSource& source)
     return folder / name;
 }
 
+// Where writing to path lands: symbolic links followed to the file they name, which need not
+// exist yet (a dangling link is written through too, as opening it for writing would). Nothing
+// for a loop or a link that cannot be read.
+std::optional<fs::path> FollowLinks(fs::path path)
+{
+    constexpr int kMaxLinks = 40; // as the kernel allows
+    for (int links = 0; links < kMaxLinks; ++links) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) {
+            return path;
+        }
+        const fs::path next = fs::read_symlink(path, error);
+        if (error) {
+            return std::nullopt;
+        }
+        // Relative to the link's folder, left for the kernel to resolve as it would.
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return std::nullopt;
+}
+
 // Makes a rename survive a crash; a folder that cannot be synced does not fail the save.
 void SyncFolder([[maybe_unused]] const fs::path& folder)
 {
@@ -69,12 +91,11 @@ AtomicFile::AtomicFile(const fs::path& path)
     , m_target(path)
 {
     std::error_code error;
-    if (fs::is_symlink(fs::symlink_status(path, error))) {
-        m_target = fs::weakly_canonical(path, error);
-        if (error) {
-            FailCreate();
-        }
+    const std::optional<fs::path> target = FollowLinks(path);
+    if (!target) {
+        FailCreate();
     }
+    m_target = *target;
     const fs::file_status status = fs::status(m_target, error);
     if (fs::exists(status) && (!fs::is_regular_file(status) || !MayWrite(m_target))) {
         FailCreate();
