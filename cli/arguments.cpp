@@ -11,7 +11,7 @@ namespace {
 
 enum class OptionId { Count, Seed, List, Output, Possible, Help, Version };
 
-struct OptionSpec {
+struct KnownOption {
     OptionId id;
     std::string_view shortName; // empty when there is none
     std::string_view longName;
@@ -19,13 +19,13 @@ struct OptionSpec {
 };
 
 constexpr std::array kOptions = {
-    OptionSpec{OptionId::Count, "-n", "--count", true},
-    OptionSpec{OptionId::Seed, "-s", "--seed", true},
-    OptionSpec{OptionId::List, "", "--list", false},
-    OptionSpec{OptionId::Output, "-o", "--output", true},
-    OptionSpec{OptionId::Possible, "", "--possible", false},
-    OptionSpec{OptionId::Help, "-h", "--help", false},
-    OptionSpec{OptionId::Version, "", "--version", false},
+    KnownOption{OptionId::Count, "-n", "--count", true},
+    KnownOption{OptionId::Seed, "-s", "--seed", true},
+    KnownOption{OptionId::List, "", "--list", false},
+    KnownOption{OptionId::Output, "-o", "--output", true},
+    KnownOption{OptionId::Possible, "", "--possible", false},
+    KnownOption{OptionId::Help, "-h", "--help", false},
+    KnownOption{OptionId::Version, "", "--version", false},
 };
 
 constexpr std::string_view kStyleChoice = "choose canon, extended or lumai";
@@ -67,7 +67,7 @@ std::uint64_t ParseWholeNumber(std::string_view option, std::string_view text, s
 
 // One option as it appeared: which, the name as the user wrote it, and its value.
 struct Occurrence {
-    const OptionSpec* spec = nullptr;
+    const KnownOption* option = nullptr;
     std::string_view name;
     std::string_view value;
 };
@@ -90,10 +90,10 @@ public:
                 optionsEnded = true;
             } else {
                 const Occurrence occurrence = ReadOption(arg);
-                if (occurrence.spec->id == OptionId::Help) {
+                if (occurrence.option->id == OptionId::Help) {
                     return {Action::ShowHelp, {}};
                 }
-                if (occurrence.spec->id == OptionId::Version) {
+                if (occurrence.option->id == OptionId::Version) {
                     return {Action::ShowVersion, {}};
                 }
                 Apply(occurrence);
@@ -109,17 +109,17 @@ private:
     {
         const bool isLong = arg.starts_with("--");
         const std::string_view name = isLong ? arg.substr(0, arg.find('=')) : arg.substr(0, 2);
-        const auto* const spec
-            = std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionSpec& option) {
+        const auto* const known
+            = std::find_if(kOptions.begin(), kOptions.end(), [&](const KnownOption& option) {
                   return isLong ? option.longName == name : option.shortName == name;
               });
-        if (spec == kOptions.end() || (!isLong && !spec->takesValue && arg.size() > 2)) {
+        if (known == kOptions.end() || (!isLong && !known->takesValue && arg.size() > 2)) {
             throw UsageError("unknown option " + Quoted(isLong ? name : arg));
         }
 
-        Occurrence occurrence{&*spec, name, {}};
+        Occurrence occurrence{known, name, {}};
         const bool attached = isLong ? name.size() < arg.size() : arg.size() > 2;
-        if (!spec->takesValue) {
+        if (!known->takesValue) {
             if (attached) {
                 Fail(name, "takes no value");
             }
@@ -131,17 +131,17 @@ private:
             Fail(name, "missing value");
         }
 
-        if (std::find(m_seen.begin(), m_seen.end(), spec->id) != m_seen.end()) {
+        if (std::find(m_seen.begin(), m_seen.end(), known->id) != m_seen.end()) {
             Fail(name, "given more than once");
         }
-        m_seen.push_back(spec->id);
+        m_seen.push_back(known->id);
         m_given.push_back(occurrence);
         return occurrence;
     }
 
     void Apply(const Occurrence& occurrence)
     {
-        switch (occurrence.spec->id) {
+        switch (occurrence.option->id) {
         case OptionId::Count:
             m_options.count = ParseWholeNumber(occurrence.name, occurrence.value, kMaxCount);
             break;
@@ -190,9 +190,9 @@ private:
             return;
         }
         const auto possible = std::find_if(m_given.begin(), m_given.end(),
-            [](const Occurrence& given) { return given.spec->id == OptionId::Possible; });
+            [](const Occurrence& given) { return given.option->id == OptionId::Possible; });
         for (const Occurrence& given : m_given) {
-            if (given.spec->id != OptionId::Possible) {
+            if (given.option->id != OptionId::Possible) {
                 throw UsageError(
                     std::string(possible->name) + " cannot be combined with " + std::string(given.name));
             }
