@@ -13,16 +13,16 @@ void ShowAboutBox()
     aboutBox->exec();
 }
 
-int RunStartup(QApplication& application)
+int RunStartup()
 {
     ShowAboutBox();
     TForm1 form1;
     form1.show();
-    return application.exec();
+    return QApplication::exec();
 }
 
 int RunZhorWord(int argc, char** argv)
 {
-    Application application(argc, argv);
-    return RunStartup(application);
+    const Application application(argc, argv);
+    return RunStartup();
 }

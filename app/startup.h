@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QApplication>
-
 // The start-up of the program, in order: the application object and its title, the About box
 // shown once, the main window, the event loop.
 
@@ -9,9 +7,9 @@
 // Enter, Escape, the close box), also when showing it throws. Its result is not looked at.
 void ShowAboutBox();
 
-// Runs the program on an application object that exists: the About box, then the main window
-// and the event loop until the main window is closed. Returns the event loop's exit code.
-int RunStartup(QApplication& application);
+// Runs the program once the application object exists: the About box, then the main window and
+// the event loop until the main window is closed. Returns the event loop's exit code.
+int RunStartup();
 
 // The whole program: makes the application object, then RunStartup.
 int RunZhorWord(int argc, char** argv);

@@ -8,7 +8,6 @@
 
 #include <stdexcept>
 
-using halvane::testing::ModalStep;
 using halvane::testing::Report;
 using halvane::testing::WhenReported;
 

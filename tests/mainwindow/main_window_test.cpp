@@ -15,23 +15,18 @@
 #include <memory>
 #include <optional>
 
+using halvane::testing::ClickButton;
+using halvane::testing::ListedWords;
 using halvane::testing::ModalStep;
 using halvane::testing::ProposedName;
 using halvane::testing::Report;
+using halvane::testing::SavedFormOf;
+using halvane::testing::ShowMainWindow;
 using halvane::testing::TypeAndAccept;
 using halvane::testing::WhenModal;
 using halvane::testing::WhenReported;
 
 namespace {
-
-QStringList Words(const WordListModel& model)
-{
-    QStringList words;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        words << model.index(row).data().toString();
-    }
-    return words;
-}
 
 bool SortedWithoutRepeats(const QStringList& words)
 {
@@ -42,15 +37,6 @@ bool SortedWithoutRepeats(const QStringList& words)
         }
     }
     return true;
-}
-
-QByteArray SavedFormOf(const QStringList& words)
-{
-    QByteArray bytes;
-    for (const QString& word : words) {
-        bytes += word.toLatin1() + "\r\n";
-    }
-    return bytes;
 }
 
 QByteArray ReadFile(const QString& path)
@@ -67,8 +53,7 @@ class MainWindowTest : public QObject {
 private slots:
     void init()
     {
-        m_form = std::make_unique<TForm1>();
-        m_form->show();
+        m_form = ShowMainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         m_model = qobject_cast<WordListModel*>(ListBox()->model());
         QVERIFY(m_model != nullptr);
@@ -199,15 +184,15 @@ private slots:
         QFETCH(bool, lowerCase);
 
         Click(button);
-        const QStringList first = Words(*m_model);
-        QVERIFY(first.size() >= 1 && first.size() <= 100);
+        const QStringList first = ListedWords(*m_form);
+        QVERIFY(!first.isEmpty() && first.size() <= 100);
         QVERIFY(SortedWithoutRepeats(first));
         for (const QString& word : first) {
             QCOMPARE(word == word.toLower(), lowerCase);
         }
 
         Click(button);
-        const QStringList both = Words(*m_model);
+        const QStringList both = ListedWords(*m_form);
         QVERIFY(both.size() > first.size() || first.size() == 100);
         QVERIFY2(both.size() <= 200, "one press adds at most 100 words");
         QVERIFY(SortedWithoutRepeats(both));
@@ -221,7 +206,7 @@ private slots:
         Click("Button1");
         Click("Button4");
         Click("Button5");
-        const QStringList words = Words(*m_model);
+        const QStringList words = ListedWords(*m_form);
         QVERIFY(words.size() <= 300);
         QVERIFY(SortedWithoutRepeats(words));
         QVERIFY(std::any_of(words.begin(), words.end(), [](const QString& w) { return w == w.toLower(); }));
@@ -240,7 +225,7 @@ private slots:
         }
 
         Click("Button1");
-        QVERIFY(Words(*m_model) != unseededWords);
+        QVERIFY(ListedWords(*m_form) != unseededWords);
     }
 
     void proposedName_data()
@@ -293,7 +278,7 @@ private slots:
     void cancelWritesNothing()
     {
         Click("Button1");
-        const QStringList words = Words(*m_model);
+        const QStringList words = ListedWords(*m_form);
         const auto opened = WhenModal<QFileDialog>([this](QFileDialog& dialog) {
             dialog.setDirectory(m_folder->path());
             dialog.reject();
@@ -301,7 +286,7 @@ private slots:
         Click("Button3");
         QVERIFY(opened.Ran());
         QVERIFY(QDir(m_folder->path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
-        QCOMPARE(Words(*m_model), words);
+        QCOMPARE(ListedWords(*m_form), words);
     }
 
     void dialogSettings()
@@ -322,7 +307,7 @@ private slots:
         const QString path = m_folder->filePath(QStringLiteral("words.txt"));
         QVERIFY(Save("words")); // the dialog adds the default suffix
         const QByteArray saved = ReadFile(path);
-        QCOMPARE(saved, SavedFormOf(Words(*m_model)));
+        QCOMPARE(saved, SavedFormOf(ListedWords(*m_form)));
 
         // The dialog proposes the file just written, and asks before replacing it.
         Click("Button2");
@@ -343,7 +328,7 @@ private slots:
         }
         Click("Button1");
         QVERIFY(Save("zhorword.txt", QMessageBox::Yes));
-        QCOMPARE(ReadFile(path), SavedFormOf(Words(*m_model)));
+        QCOMPARE(ReadFile(path), SavedFormOf(ListedWords(*m_form)));
     }
 
     void fullListIsReportedAndWindowGoesOn()
@@ -367,14 +352,12 @@ private slots:
     }
 
 private:
-    WordListView* ListBox() const { return m_form->findChild<WordListView*>(QStringLiteral("ListBox1")); }
-
-    void Click(const QString& button) const
+    [[nodiscard]] WordListView* ListBox() const
     {
-        auto* widget = m_form->findChild<QPushButton*>(button);
-        QVERIFY2(widget != nullptr, qPrintable(button));
-        QTest::mouseClick(widget, Qt::LeftButton);
+        return m_form->findChild<WordListView*>(QStringLiteral("ListBox1"));
     }
+
+    void Click(const QString& button) const { ClickButton(*m_form, button); }
 
     // Saves through the dialog into the test folder; answer is the reply to an overwrite prompt,
     // if one is expected. Returns whether the dialog was shown.
@@ -403,7 +386,7 @@ private:
         return opened.Ran();
     }
 
-    QStringList TabOrder() const
+    [[nodiscard]] QStringList TabOrder() const
     {
         QStringList names;
         QWidget* widget = m_form.get();

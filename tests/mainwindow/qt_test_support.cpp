@@ -1,5 +1,6 @@
 #include "tests/mainwindow/qt_test_support.h"
 
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -54,6 +55,39 @@ void TypeAndAccept(QFileDialog& dialog, const QString& name)
     QVERIFY2(edit != nullptr, "the save dialog is Qt's own widget dialog on this platform");
     edit->setText(name);
     QTest::keyClick(edit, Qt::Key_Return);
+}
+
+std::unique_ptr<TForm1> ShowMainWindow()
+{
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    return form;
+}
+
+void ClickButton(const QWidget& form, const QString& name)
+{
+    auto* button = form.findChild<QPushButton*>(name);
+    QVERIFY2(button != nullptr, qPrintable(name));
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QStringList ListedWords(const QWidget& form)
+{
+    const auto* view = form.findChild<QAbstractItemView*>(QStringLiteral("ListBox1"));
+    QStringList words;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        words << view->model()->index(row, 0).data().toString();
+    }
+    return words;
+}
+
+QByteArray SavedFormOf(const QStringList& words)
+{
+    QByteArray bytes;
+    for (const QString& word : words) {
+        bytes += word.toLatin1() + "\r\n";
+    }
+    return bytes;
 }
 
 std::string SyntheticWord(std::size_t number)

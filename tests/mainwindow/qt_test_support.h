@@ -4,6 +4,7 @@
 // object, and a way to answer the modal dialogs that exec() opens.
 
 #include "app/application.h"
+#include "ui/ZhorMain.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -81,6 +82,18 @@ template <class Popup> [[nodiscard]] ModalStep WhenPopup(std::function<void(Popu
 
 // A word for filling lists in tests: distinct for each number, letters only.
 [[nodiscard]] std::string SyntheticWord(std::size_t number);
+
+// A new main window, shown; check it with QTest::qWaitForWindowExposed.
+[[nodiscard]] std::unique_ptr<TForm1> ShowMainWindow();
+
+// Clicks the push button of that name on the form.
+void ClickButton(const QWidget& form, const QString& name);
+
+// The words the form's list shows, in order.
+[[nodiscard]] QStringList ListedWords(const QWidget& form);
+
+// The bytes a save of words writes: each word and CR LF.
+[[nodiscard]] QByteArray SavedFormOf(const QStringList& words);
 
 // What an error report showed.
 struct Report {

@@ -15,10 +15,14 @@
 #include <memory>
 #include <optional>
 
+using halvane::testing::ClickButton;
+using halvane::testing::ListedWords;
 using halvane::testing::ModalStep;
 using halvane::testing::NamesIn;
 using halvane::testing::ReadBytes;
 using halvane::testing::Report;
+using halvane::testing::SavedFormOf;
+using halvane::testing::ShowMainWindow;
 using halvane::testing::SmallFileSystem;
 using halvane::testing::TempFolder;
 using halvane::testing::TypeAndAccept;
@@ -52,8 +56,7 @@ class SaveFaultsTest : public QObject {
 private slots:
     void init()
     {
-        m_form = std::make_unique<TForm1>();
-        m_form->show();
+        m_form = ShowMainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
         Click("Button4");
         QVERIFY(RowCount() > 0);
@@ -86,7 +89,7 @@ private slots:
         QVERIFY(saved.Ran());
         const fs::path target = folder.Path() / PathOf(written);
         QCOMPARE(NamesIn(folder.Path()), std::vector<std::string>{target.filename().string()});
-        QCOMPARE(QByteArray::fromStdString(ReadBytes(target)), SavedForm());
+        QCOMPARE(QByteArray::fromStdString(ReadBytes(target)), SavedFormOf(ListedWords(*m_form)));
     }
 
     void failedSave_data()
@@ -123,7 +126,7 @@ private slots:
         fs::path folder;
         if (fault == Fault::ReadOnlyFileSystem || fault == Fault::FullFileSystem) {
             std::string whyNot;
-            small = SmallFileSystem::Mount(256 * 1024, whyNot);
+            small = SmallFileSystem::Mount(std::size_t{256} * 1024, whyNot);
             if (!small) {
                 QSKIP(whyNot.c_str());
             }
@@ -198,26 +201,9 @@ private slots:
     }
 
 private:
-    void Click(const char* button) const
-    {
-        QTest::mouseClick(m_form->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
-    }
+    void Click(const char* button) const { ClickButton(*m_form, QLatin1String(button)); }
 
-    [[nodiscard]] int RowCount() const
-    {
-        return m_form->findChild<WordListView*>(QStringLiteral("ListBox1"))->model()->rowCount();
-    }
-
-    [[nodiscard]] QByteArray SavedForm() const
-    {
-        QByteArray bytes;
-        const QAbstractItemModel* model
-            = m_form->findChild<WordListView*>(QStringLiteral("ListBox1"))->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            bytes += model->index(row, 0).data().toString().toLatin1() + "\r\n";
-        }
-        return bytes;
-    }
+    [[nodiscard]] int RowCount() const { return static_cast<int>(ListedWords(*m_form).size()); }
 
     // Presses "Save List" and types path into the dialog, answering Yes to the overwrite prompt
     // when replacing is true. prepare runs first, with the dialog open; report, when given, receives

@@ -97,7 +97,7 @@ private slots:
         });
         watch.start(0);
 
-        const int exitCode = RunStartup(*qApp);
+        const int exitCode = RunStartup();
 
         QCOMPARE(exitCode, 0);
         QCOMPARE(steps, (QStringList{"About box shown", "About box destroyed", "main window shown"}));

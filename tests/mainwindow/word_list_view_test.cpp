@@ -20,7 +20,6 @@
 #include <memory>
 #include <set>
 
-using halvane::testing::ModalStep;
 using halvane::testing::SyntheticWord;
 using halvane::testing::WhenPopup;
 
@@ -278,7 +277,7 @@ private:
         return rows;
     }
 
-    QList<int> SelectedRows() const
+    [[nodiscard]] QList<int> SelectedRows() const
     {
         QList<int> rows;
         for (const QModelIndex& index : m_view->selectionModel()->selectedIndexes()) {
