@@ -13,13 +13,25 @@ using halvane::testing::WhenReported;
 
 namespace {
 
-// Throws from its event handler what the test asks for.
-class ThrowingWidget : public QWidget {
+// Throws from its event handler what the test asks for. The event is posted, so that it comes
+// through the event loop as any other; a mouse event would unwind through Qt's widget code, which
+// is built without clean-ups for exceptions (the window's own handlers stop them before that).
+class ThrowingObject : public QObject {
 public:
+    static inline const auto kThrowEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
     std::function<void()> thrower;
 
+    void PostThrow() { QCoreApplication::postEvent(this, new QEvent(kThrowEvent)); }
+
 protected:
-    void mousePressEvent(QMouseEvent* /*event*/) override { thrower(); }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == kThrowEvent) {
+            thrower();
+        }
+        return QObject::event(event);
+    }
 };
 
 } // namespace
@@ -90,8 +102,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, shown);
 
-        ThrowingWidget widget;
-        widget.thrower = [kind] {
+        ThrowingObject object;
+        object.thrower = [kind] {
             switch (kind) {
             case 0:
                 throw std::runtime_error("Cannot create file /no/such/folder/zhorword.txt");
@@ -101,14 +113,10 @@ private slots:
                 throw 42;
             }
         };
-        widget.resize(100, 100);
-        widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
-
         Report report;
         const auto reported = WhenReported(report);
-        QTest::mouseClick(&widget, Qt::LeftButton);
-        QVERIFY(reported.Ran());
+        object.PostThrow();
+        QTRY_VERIFY(reported.Ran());
         QCOMPARE(report.caption, QStringLiteral("Halvane Alien Word Generator"));
         QCOMPARE(report.icon, QMessageBox::Critical);
         QCOMPARE(report.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
@@ -126,8 +134,8 @@ private slots:
 
         Report again;
         const auto reportedAgain = WhenReported(again);
-        QTest::mouseClick(&widget, Qt::LeftButton);
-        QVERIFY(reportedAgain.Ran());
+        object.PostThrow();
+        QTRY_VERIFY(reportedAgain.Ran());
         QCOMPARE(again.text, shown);
     }
 
