@@ -1,13 +1,17 @@
 #!/bin/sh
-# Installs the Debian packages this project needs that are missing.
+# Installs the Debian packages this project needs that are missing, with apt-get (as root, or
+# through sudo).
 #   install-deps.sh run    what building and starting the program needs
-#   install-deps.sh test   that, plus what the tests, benchmarks and checks need
+#   install-deps.sh test   that, plus what the tests, lint, package checks and benchmarks need
 set -eu
 
 purpose=${1:-run}
 
-run_packages="cmake make g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation"
-test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth"
+run_packages="cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation"
+# clang-format, clang-tidy: lint; desktop-file-utils, appstream, groff-base: the identity
+# files' validators; dpkg-dev, file: CPack's computed package dependencies.
+test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+    clang-format clang-tidy desktop-file-utils appstream groff-base dpkg-dev file"
 
 case "$purpose" in
 run) wanted=$run_packages ;;
@@ -30,8 +34,11 @@ done
 echo "Installing:$missing"
 if [ "$(id -u)" -eq 0 ]; then
     sudo=""
-else
+elif command -v sudo >/dev/null 2>&1; then
     sudo="sudo"
+else
+    echo "$0: these packages are missing:$missing; install them as root (sudo is not available)" >&2
+    exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq

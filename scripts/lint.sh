@@ -46,6 +46,7 @@ while IFS= read -r unit; do
 done < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json" | grep -E "$area_pattern" | sort -u)
 
 echo "clang-tidy: ${#units[@]} translation units"
+# shellcheck disable=SC2317 # tidy_one runs in the shells xargs starts
 tidy_one()
 {
     local found
@@ -56,6 +57,7 @@ tidy_one()
 }
 export -f tidy_one
 export LINT_BUILD=$build LINT_AREAS=$area_pattern
+# shellcheck disable=SC2016 # expanded by that shell
 printf '%s\0' "${units[@]}" | xargs -0 -n 1 -P "$(nproc)" bash -c 'tidy_one "$1"' _ || status=1
 
 if [ "$status" -eq 0 ]; then

@@ -1,9 +1,11 @@
 #!/bin/sh
-# Builds the program and starts it (installs what it needs first).
+# Builds the program and starts it (installs the Debian packages it needs first). Arguments
+# go to the program (Qt's standard options, such as -style Fusion).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build/release"
 "$root/scripts/install-deps.sh" run
-cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release \
+"$root/scripts/configure.sh" "$build" -DCMAKE_BUILD_TYPE=Release \
     -DHALVANE_BUILD_TESTS=OFF -DHALVANE_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$root/build/release" --parallel "$(nproc)" --target zhorword
-exec "$root/build/release/app/zhorword" "$@"
+cmake --build "$build" --parallel "$(nproc)" --target zhorword halvane-words
+exec "$build/app/zhorword" "$@"
