@@ -64,8 +64,13 @@ QFont WithSansSerifFace(QFont font, const QString& family, int pixelSize)
     return font;
 }
 
+// Leaves a widget that has the colour already alone, so that the link is not repainted on
+// every step of the mouse.
 void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
+    if (widget->palette().color(role) == colour) {
+        return;
+    }
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
     widget->setPalette(palette);
@@ -283,9 +288,7 @@ void TAboutBox::QuilletHTTPClick()
 
 void TAboutBox::Panel1MouseMove()
 {
-    if (m_quilletHttp->palette().color(QPalette::WindowText) != QColor(Qt::blue)) {
-        SetColour(m_quilletHttp, QPalette::WindowText, Qt::blue);
-    }
+    SetColour(m_quilletHttp, QPalette::WindowText, Qt::blue);
 }
 
 void TAboutBox::Panel1MouseDown(const QMouseEvent& event)
