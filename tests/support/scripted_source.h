@@ -54,7 +54,7 @@ private:
     std::size_t m_next = 0;
 };
 
-// Counts draws and remembers their ranges while passing them on to a real source.
+// Counts the draws it passes on to a real source.
 class CountingSource : public RandomSource {
 public:
     explicit CountingSource(std::uint64_t seed)

@@ -79,13 +79,13 @@ private:
         return shape;
     }
 
-    static bool StartsWith(std::string_view text, std::string_view prefix)
+    static bool StartsWith(std::string_view whole, std::string_view prefix)
     {
-        if (prefix.size() > text.size()) {
+        if (prefix.size() > whole.size()) {
             return false;
         }
         for (std::size_t i = 0; i < prefix.size(); ++i) {
-            if (text[i] != prefix[i]) {
+            if (whole[i] != prefix[i]) {
                 return false;
             }
         }
@@ -163,12 +163,7 @@ public:
         if (!parts) {
             return false;
         }
-        for (const auto& readings : *parts) {
-            if (readings.empty()) {
-                return false;
-            }
-        }
-        return true;
+        return std::ranges::all_of(*parts, [](const auto& readings) { return !readings.empty(); });
     }
 
 private:

@@ -78,6 +78,7 @@ TEST(RandomSourceTest, FixedSeedGivesThesePinnedDraws)
 {
     RandomSource source(kSeed);
     std::vector<std::uint32_t> draws;
+    draws.reserve(8);
     for (int i = 0; i < 8; ++i) {
         draws.push_back(source.Draw(36));
     }
@@ -85,6 +86,7 @@ TEST(RandomSourceTest, FixedSeedGivesThesePinnedDraws)
 
     source.Seed(kSeed);
     std::vector<std::uint32_t> wide;
+    wide.reserve(4);
     for (int i = 0; i < 4; ++i) {
         wide.push_back(source.Draw(kMax));
     }
@@ -92,6 +94,7 @@ TEST(RandomSourceTest, FixedSeedGivesThesePinnedDraws)
 
     RandomSource unseeded;
     std::vector<std::uint32_t> fromDefault;
+    fromDefault.reserve(4);
     for (int i = 0; i < 4; ++i) {
         fromDefault.push_back(unseeded.Draw(kMax));
     }

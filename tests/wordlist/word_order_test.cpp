@@ -13,7 +13,10 @@ namespace {
 
 int Sign(int value)
 {
-    return (value > 0) - (value < 0);
+    if (value == 0) {
+        return 0;
+    }
+    return value < 0 ? -1 : 1;
 }
 
 TEST(WordOrderTest, FoldsLettersAndPutsTheHyphenFirst)
@@ -39,7 +42,7 @@ TEST(WordOrderTest, FoldsLettersAndPutsTheHyphenFirst)
         {"Tchaatchootcheez", "tchaatchootchee-", 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.a) + " against " + std::string(c.b));
+        SCOPED_TRACE(::testing::Message() << c.a << " against " << c.b);
         EXPECT_EQ(Sign(CompareWords(c.a, c.b)), c.order);
         EXPECT_EQ(Sign(CompareWords(c.b, c.a)), -c.order);
         EXPECT_EQ(SameWord(c.a, c.b), c.order == 0);
@@ -53,7 +56,7 @@ TEST(WordOrderTest, AgreesWithTheReferenceOrderOnRandomWords)
     for (int i = 0; i < 200000; ++i) {
         const std::string a = words.Next();
         const std::string b = i % 3 == 0 ? testing::FlipCase(a, random) : words.Next();
-        SCOPED_TRACE(a + " against " + b);
+        SCOPED_TRACE(::testing::Message() << a << " against " << b);
         const int expected = testing::ReferenceLess()(a, b) ? -1 : (testing::ReferenceLess()(b, a) ? 1 : 0);
         ASSERT_EQ(Sign(CompareWords(a, b)), expected);
     }
