@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace halvane {
 namespace {
@@ -32,6 +33,36 @@ std::size_t LengthOf(std::uint64_t where) noexcept
     return static_cast<std::size_t>(where & ((std::uint64_t{1} << kLengthBits) - 1));
 }
 
+// The first of the sorted run [first, last) whose key is not below `key`. Each half is chosen
+// without a branch: with random words, a branch would go wrong every other step.
+template <typename Iterator, typename KeyOf>
+Iterator LowerBoundByKey(Iterator first, Iterator last, std::uint64_t key, KeyOf keyOf) noexcept
+{
+    auto count = last - first;
+    if (count == 0) {
+        return first;
+    }
+    while (count > 1) {
+        const auto half = count / 2;
+        first = keyOf(first[half]) < key ? first + half : first;
+        count -= half;
+    }
+    return keyOf(*first) < key ? first + 1 : first;
+}
+
+// Asks for the cache lines of [begin, begin + bytes) at once, so that in a large list their
+// misses overlap instead of coming one after another as a bisection reaches them.
+void Prefetch([[maybe_unused]] const void* begin, [[maybe_unused]] std::size_t bytes) noexcept
+{
+#if defined(__GNUC__) || defined(__clang__)
+    constexpr std::size_t kLine = 64;
+    const auto* const first = static_cast<const char*>(begin);
+    for (std::size_t offset = 0; offset < bytes; offset += kLine) {
+        __builtin_prefetch(first + offset);
+    }
+#endif
+}
+
 } // namespace
 
 struct WordList::Block {
@@ -42,12 +73,15 @@ struct WordList::Block {
     std::array<Key, kCapacity / kStride> fences{}; // fences[j] is the key of entries[j * kStride]
     std::array<Entry, kCapacity> entries{};
 
-    [[nodiscard]] std::size_t FenceCount() const noexcept { return (size + kStride - 1) / kStride; }
+    [[nodiscard]] static std::size_t FenceCount(std::size_t entries) noexcept
+    {
+        return (entries + kStride - 1) / kStride;
+    }
 
     // Copies the keys at the fence positions from entry `from` on.
     void RefreshFences(std::size_t from) noexcept
     {
-        for (std::size_t j = (from + kStride - 1) / kStride; j < FenceCount(); ++j) {
+        for (std::size_t j = (from + kStride - 1) / kStride; j < FenceCount(size); ++j) {
             fences[j] = entries[j * kStride].key;
         }
     }
@@ -96,31 +130,54 @@ int WordList::Compare(const Entry& entry, const Probe& probe) const noexcept
     return CompareWords(TextOf(entry), probe.text);
 }
 
+const WordList::Entry* WordList::FirstNotBefore(
+    const Entry* first, const Entry* last, const Probe& probe) const noexcept
+{
+    const Entry* const lowerKey
+        = LowerBoundByKey(first, last, probe.key, [](const Entry& entry) { return entry.key; });
+    if (lowerKey == last || lowerKey->key != probe.key) {
+        return lowerKey;
+    }
+    // Words whose first twelve letters are the probe's are ordered by the rest of their text.
+    return std::partition_point(lowerKey, last,
+        [&](const Entry& entry) { return entry.key == probe.key && Compare(entry, probe) < 0; });
+}
+
 WordList::Place WordList::Find(const Probe& probe) const
 {
     // The first block whose last word is not before the probe holds it or its place; past the
-    // last block, it goes at the end of the last one.
-    const auto last = std::partition_point(m_lastEntry.begin(), m_lastEntry.end(),
-        [&](const Entry& entry) { return Compare(entry, probe) < 0; });
-    const auto index = static_cast<std::size_t>(last - m_lastEntry.begin());
+    // last block, it goes at the end of the last one. The blocks' last keys alone, packed
+    // tight, settle nearly every search; their whole entries settle the rest.
+    const Key* const lastKeys = m_lastKeys.data();
+    const Key* const lastKeysEnd = lastKeys + m_lastKeys.size();
+    auto index = static_cast<std::size_t>(
+        LowerBoundByKey(lastKeys, lastKeysEnd, probe.key, [](Key key) { return key; }) - lastKeys);
+    if (index < m_lastKeys.size() && m_lastKeys[index] == probe.key) {
+        const Entry* const lastEntries = m_lastEntry.data();
+        index = static_cast<std::size_t>(
+            FirstNotBefore(lastEntries + index, lastEntries + m_lastEntry.size(), probe) - lastEntries);
+    }
     if (index == m_blocks.size()) {
         return m_blocks.empty() ? Place{0, 0} : Place{index - 1, m_blocks.back()->size};
     }
 
     // Fences with a smaller key lie before the place, fences with a larger one after it; only
-    // the entries between need reading.
+    // the entries between need reading. Counting them reads the few fences without branches.
     const Block& block = *m_blocks[index];
-    const Key* const fences = block.fences.data();
-    const Key* const fencesEnd = fences + block.FenceCount();
-    const auto below = std::lower_bound(fences, fencesEnd, probe.key) - fences;
-    const auto above = std::upper_bound(fences, fencesEnd, probe.key) - fences;
-    const auto from = below > 0 ? (below - 1) * std::ptrdiff_t{Block::kStride} + 1 : 0;
-    const auto to = above < fencesEnd - fences ? above * std::ptrdiff_t{Block::kStride}
-                                               : static_cast<std::ptrdiff_t>(block.size);
+    const std::size_t size = BlockSize(index);
+    const std::size_t fenceCount = Block::FenceCount(size);
+    Prefetch(&block, offsetof(Block, entries));
+    std::size_t below = 0;
+    std::size_t notAbove = 0;
+    for (std::size_t j = 0; j < fenceCount; ++j) {
+        below += block.fences[j] < probe.key ? 1U : 0U;
+        notAbove += block.fences[j] <= probe.key ? 1U : 0U;
+    }
+    const std::size_t from = below > 0 ? (below - 1) * Block::kStride + 1 : 0;
+    const std::size_t to = notAbove < fenceCount ? notAbove * Block::kStride : size;
     const Entry* const entries = block.entries.data();
-    const Entry* const entry = std::partition_point(
-        entries + from, entries + to, [&](const Entry& candidate) { return Compare(candidate, probe) < 0; });
-    return {index, static_cast<std::size_t>(entry - entries)};
+    Prefetch(entries + from, (to - from) * sizeof(Entry));
+    return {index, static_cast<std::size_t>(FirstNotBefore(entries + from, entries + to, probe) - entries)};
 }
 
 bool WordList::Holds(const Place& place, const Probe& probe) const
@@ -151,6 +208,7 @@ bool WordList::Add(std::string_view word, InsertObserver* observer)
     if (m_blocks.empty()) {
         m_blocks.push_back(std::make_unique<Block>());
         m_lastEntry.emplace_back();
+        m_lastKeys.emplace_back();
         m_blockSizes.push_back(0);
         RecountRows();
     } else if (m_blocks[place.block]->size == Block::kCapacity) {
@@ -161,7 +219,7 @@ bool WordList::Add(std::string_view word, InsertObserver* observer)
         }
     }
     const Entry entry{probe.key, m_text.Store(word) << kLengthBits | word.size()};
-    const std::size_t row = m_rowsBefore.SumBefore(place.block) + place.offset;
+    const std::size_t row = observer != nullptr ? m_rowsBefore.SumBefore(place.block) + place.offset : 0;
     if (observer != nullptr) {
         observer->BeforeInsert(row);
     }
@@ -171,7 +229,7 @@ bool WordList::Add(std::string_view word, InsertObserver* observer)
     *at = entry;
     ++block.size;
     block.RefreshFences(place.offset);
-    m_lastEntry[place.block] = block.entries[block.size - 1];
+    SetLast(place.block);
     ++m_blockSizes[place.block];
     m_rowsBefore.Increment(place.block);
     ++m_count;
@@ -193,12 +251,21 @@ void WordList::Split(std::size_t index)
     upper->RefreshFences(0);
 
     const auto after = static_cast<std::ptrdiff_t>(index) + 1;
-    m_lastEntry[index] = lower.entries[lower.size - 1];
-    m_lastEntry.insert(m_lastEntry.begin() + after, upper->entries[upper->size - 1]);
+    m_lastEntry.insert(m_lastEntry.begin() + after, Entry{});
+    m_lastKeys.insert(m_lastKeys.begin() + after, Key{});
     m_blockSizes[index] = lower.size;
     m_blockSizes.insert(m_blockSizes.begin() + after, upper->size);
     m_blocks.insert(m_blocks.begin() + after, std::move(upper));
+    SetLast(index);
+    SetLast(index + 1);
     RecountRows();
+}
+
+void WordList::SetLast(std::size_t index) noexcept
+{
+    const Block& block = *m_blocks[index];
+    m_lastEntry[index] = block.entries[block.size - 1];
+    m_lastKeys[index] = m_lastEntry[index].key;
 }
 
 void WordList::RecountRows()
@@ -211,6 +278,7 @@ void WordList::Clear() noexcept
 {
     m_blocks.clear();
     m_lastEntry.clear();
+    m_lastKeys.clear();
     m_blockSizes.clear();
     m_rowsBefore.Assign({});
     m_text.Clear();

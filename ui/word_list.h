@@ -133,15 +133,21 @@ private:
 
     [[nodiscard]] std::string_view TextOf(const Entry& entry) const noexcept;
     [[nodiscard]] int Compare(const Entry& entry, const Probe& probe) const noexcept;
+    // The first entry of the sorted run [first, last) that is not before the probe.
+    [[nodiscard]] const Entry* FirstNotBefore(
+        const Entry* first, const Entry* last, const Probe& probe) const noexcept;
     // Where the word is, or where it would go.
     [[nodiscard]] Place Find(const Probe& probe) const;
     [[nodiscard]] bool Holds(const Place& place, const Probe& probe) const;
     [[nodiscard]] std::size_t BlockSize(std::size_t block) const noexcept { return m_blockSizes[block]; }
     void Split(std::size_t index);
+    // Copies the block's last entry and key into m_lastEntry and m_lastKeys.
+    void SetLast(std::size_t index) noexcept;
     void RecountRows();
 
     std::vector<std::unique_ptr<Block>> m_blocks; // each sorted and non-empty, in list order
     std::vector<Entry> m_lastEntry;               // each block's last entry, to pick the block
+    std::vector<Key> m_lastKeys;                  // their keys alone: half the bytes to bisect
     std::vector<std::size_t> m_blockSizes;        // kept beside the blocks, to recount quickly
     PrefixSums m_rowsBefore;                      // running totals of m_blockSizes
     TextArena m_text;
