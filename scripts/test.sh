@@ -61,9 +61,8 @@ if stage "build" build_tree "$build"; then
     stage "benchmarks, one short run each" smoke_benchmarks
 fi
 
-# Leaks count as failures; the suppressions name only leaks that are not ours, and match on
-# full stacks, which the slow unwinder gives through Qt's frames.
-export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0:strict_init_order=1:detect_stack_use_after_return=1
+# Leaks count as failures; the suppressions may name only leaks that are not ours.
+export ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS="suppressions=$root/cmake/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 if stage "sanitizer build" build_tree "$sanitize_build" -DHALVANE_SANITIZE=ON -DHALVANE_BUILD_BENCHMARKS=OFF; then
