@@ -8,10 +8,11 @@ set -eu
 purpose=${1:-run}
 
 run_packages="cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation"
-# clang-format, clang-tidy: lint; desktop-file-utils, appstream, groff-base: the identity
-# files' validators; dpkg-dev, file: CPack's computed package dependencies.
+# clang-format-14, clang-tidy-14: lint, at the version whose output .clang-format and
+# .clang-tidy are tuned for; desktop-file-utils, appstream, groff-base: the identity files'
+# validators; dpkg-dev, file: CPack's computed package dependencies.
 test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-    clang-format clang-tidy desktop-file-utils appstream groff-base dpkg-dev file"
+    clang-format-14 clang-tidy-14 desktop-file-utils appstream groff-base dpkg-dev file"
 
 case "$purpose" in
 run) wanted=$run_packages ;;

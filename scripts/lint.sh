@@ -1,5 +1,6 @@
 #!/bin/bash
-# Checks the project's own code with clang-format (.clang-format) and clang-tidy (.clang-tidy).
+# Checks the project's own code with clang-format (.clang-format) and clang-tidy (.clang-tidy),
+# both of LLVM 14: other versions format differently and bring other checks.
 #   lint.sh [BUILD_DIR]    BUILD_DIR: a configured and built tree (default build/test), whose
 #                          compile database and generated headers clang-tidy reads
 # Prints what it finds and exits 1 if anything is found.
@@ -34,7 +35,7 @@ fi
 status=0
 
 echo "clang-format: ${#sources[@]} files"
-clang-format --dry-run --Werror "${sources[@]}" || status=1
+clang-format-14 --dry-run --Werror "${sources[@]}" || status=1
 
 # clang-tidy: every translation unit of the compile database inside the areas; headers are
 # checked through the units that include them.
@@ -50,7 +51,7 @@ echo "clang-tidy: ${#units[@]} translation units"
 tidy_one()
 {
     local found
-    if ! found=$(clang-tidy -p "$LINT_BUILD" --quiet --header-filter="$LINT_AREAS" "$1" 2>&1); then
+    if ! found=$(clang-tidy-14 -p "$LINT_BUILD" --quiet --header-filter="$LINT_AREAS" "$1" 2>&1); then
         grep -v ' warnings\{0,1\} generated\.$' <<<"$found"
         return 1
     fi
