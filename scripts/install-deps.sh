@@ -7,7 +7,10 @@ set -eu
 
 purpose=${1:-run}
 
-run_packages="cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation"
+# fonts-liberation stands in for Arial and Courier New; fonts-dejavu-core is the sans-serif
+# font that fontconfig falls back on for the other families (without it, a monospaced one).
+run_packages="cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev
+    fonts-liberation fonts-dejavu-core"
 # clang-format-14, clang-tidy-14: lint, at the version whose output .clang-format and
 # .clang-tidy are tuned for; desktop-file-utils, appstream, groff-base: the identity files'
 # validators; dpkg-dev, file: CPack's computed package dependencies.
