@@ -111,6 +111,18 @@ WordList::Probe WordList::ProbeFor(std::string_view word)
     return probe;
 }
 
+KeySet::Key WordList::KnownKeyOf(const Probe& probe) noexcept
+{
+    // The key's twelve five-bit codes leave the top bits free.
+    constexpr KeySet::Key kLonger = KeySet::Key{1} << (5U * kKeyChars);
+    return probe.key | (WhollyInKey(probe) ? 0 : kLonger);
+}
+
+bool WordList::WhollyInKey(const Probe& probe) noexcept
+{
+    return probe.text.size() <= kKeyChars;
+}
+
 std::string_view WordList::TextOf(const Entry& entry) const noexcept
 {
     return m_text.View(entry.where >> kLengthBits, LengthOf(entry.where));
@@ -143,7 +155,7 @@ const WordList::Entry* WordList::FirstNotBefore(
         [&](const Entry& entry) { return entry.key == probe.key && Compare(entry, probe) < 0; });
 }
 
-WordList::Place WordList::Find(const Probe& probe) const
+std::size_t WordList::BlockFor(const Probe& probe) const
 {
     // The first block whose last word is not before the probe holds it or its place; past the
     // last block, it goes at the end of the last one. The blocks' last keys alone, packed
@@ -157,6 +169,11 @@ WordList::Place WordList::Find(const Probe& probe) const
         index = static_cast<std::size_t>(
             FirstNotBefore(lastEntries + index, lastEntries + m_lastEntry.size(), probe) - lastEntries);
     }
+    return index;
+}
+
+WordList::Place WordList::FindIn(std::size_t index, const Probe& probe) const
+{
     if (index == m_blocks.size()) {
         return m_blocks.empty() ? Place{0, 0} : Place{index - 1, m_blocks.back()->size};
     }
@@ -165,8 +182,10 @@ WordList::Place WordList::Find(const Probe& probe) const
     // the entries between need reading. Counting them reads the few fences without branches.
     const Block& block = *m_blocks[index];
     const std::size_t size = BlockSize(index);
+    // The whole block at once, in one trip to memory: the fences, the stretch, and the entries
+    // an insert moves.
+    Prefetch(&block, offsetof(Block, entries) + size * sizeof(Entry));
     const std::size_t fenceCount = Block::FenceCount(size);
-    Prefetch(&block, offsetof(Block, entries));
     std::size_t below = 0;
     std::size_t notAbove = 0;
     for (std::size_t j = 0; j < fenceCount; ++j) {
@@ -176,7 +195,6 @@ WordList::Place WordList::Find(const Probe& probe) const
     const std::size_t from = below > 0 ? (below - 1) * Block::kStride + 1 : 0;
     const std::size_t to = notAbove < fenceCount ? notAbove * Block::kStride : size;
     const Entry* const entries = block.entries.data();
-    Prefetch(entries + from, (to - from) * sizeof(Entry));
     return {index, static_cast<std::size_t>(FirstNotBefore(entries + from, entries + to, probe) - entries)};
 }
 
@@ -189,7 +207,10 @@ bool WordList::Holds(const Place& place, const Probe& probe) const
 bool WordList::Contains(std::string_view word) const
 {
     const Probe probe = ProbeFor(word);
-    return probe.valid && Holds(Find(probe), probe);
+    if (!probe.valid || !m_keys.Contains(KnownKeyOf(probe))) {
+        return false;
+    }
+    return WhollyInKey(probe) || Holds(FindIn(BlockFor(probe), probe), probe);
 }
 
 bool WordList::Add(std::string_view word, InsertObserver* observer)
@@ -198,13 +219,23 @@ bool WordList::Add(std::string_view word, InsertObserver* observer)
     if (!probe.valid || word.empty() || word.size() > kMaxWordLength) {
         throw std::invalid_argument("WordList: a word holds one or more letters and hyphens");
     }
-    Place place = Find(probe);
-    if (Holds(place, probe)) {
+    // The key's slot is asked for first, so that its miss overlaps the search for the block.
+    const KeySet::Key knownKey = KnownKeyOf(probe);
+    m_keys.Prefetch(knownKey);
+    const std::size_t blockIndex = BlockFor(probe);
+    const bool known = m_keys.Contains(knownKey);
+    if (known && WhollyInKey(probe)) {
+        return false;
+    }
+    Place place = FindIn(blockIndex, probe);
+    if (known && Holds(place, probe)) {
         return false;
     }
     if (m_count >= m_capacity) {
         throw ListFullError();
     }
+    // Room first, so that the key goes in without fail once the word is in.
+    m_keys.Reserve(m_keys.Count() + 1);
     if (m_blocks.empty()) {
         m_blocks.push_back(std::make_unique<Block>());
         m_lastEntry.emplace_back();
@@ -233,6 +264,7 @@ bool WordList::Add(std::string_view word, InsertObserver* observer)
     ++m_blockSizes[place.block];
     m_rowsBefore.Increment(place.block);
     ++m_count;
+    m_keys.Insert(knownKey);
     if (observer != nullptr) {
         observer->AfterInsert(row);
     }
@@ -281,6 +313,7 @@ void WordList::Clear() noexcept
     m_lastKeys.clear();
     m_blockSizes.clear();
     m_rowsBefore.Assign({});
+    m_keys.Clear();
     m_text.Clear();
     m_count = 0;
 }

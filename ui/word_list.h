@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/key_set.h"
 #include "ui/prefix_sums.h"
 #include "ui/text_arena.h"
 #include "wordgen/random_source.h"
@@ -49,7 +50,9 @@ protected:
 // entry holds the word's first twelve letters packed into an integer, which settles nearly
 // every comparison without reading the text; every sixteenth key of a block is copied into a
 // small fence at its head, so that a search reads the fence and one stretch of sixteen entries
-// instead of bisecting the whole block through cold memory.
+// instead of bisecting the whole block through cold memory. A set of the keys beside the
+// blocks answers most repeats with one read: a word of up to twelve characters is wholly in its
+// key, and a key the set lacks is a new word.
 class WordList {
 public:
     // Rows a list view can index: its row numbers are int.
@@ -130,14 +133,21 @@ private:
         bool valid = true;
     };
     static Probe ProbeFor(std::string_view word);
+    // The probe's key in m_keys: a word longer than twelve characters is told apart from its
+    // first twelve, so a short word's key names that word alone.
+    [[nodiscard]] static KeySet::Key KnownKeyOf(const Probe& probe) noexcept;
+    [[nodiscard]] static bool WhollyInKey(const Probe& probe) noexcept;
 
     [[nodiscard]] std::string_view TextOf(const Entry& entry) const noexcept;
     [[nodiscard]] int Compare(const Entry& entry, const Probe& probe) const noexcept;
     // The first entry of the sorted run [first, last) that is not before the probe.
     [[nodiscard]] const Entry* FirstNotBefore(
         const Entry* first, const Entry* last, const Probe& probe) const noexcept;
-    // Where the word is, or where it would go.
-    [[nodiscard]] Place Find(const Probe& probe) const;
+    // The index of the block that holds the word or its place; the number of blocks when it
+    // goes past the last one.
+    [[nodiscard]] std::size_t BlockFor(const Probe& probe) const;
+    // Where in block `index` the word is, or where it would go.
+    [[nodiscard]] Place FindIn(std::size_t index, const Probe& probe) const;
     [[nodiscard]] bool Holds(const Place& place, const Probe& probe) const;
     [[nodiscard]] std::size_t BlockSize(std::size_t block) const noexcept { return m_blockSizes[block]; }
     void Split(std::size_t index);
@@ -150,6 +160,7 @@ private:
     std::vector<Key> m_lastKeys;                  // their keys alone: half the bytes to bisect
     std::vector<std::size_t> m_blockSizes;        // kept beside the blocks, to recount quickly
     PrefixSums m_rowsBefore;                      // running totals of m_blockSizes
+    KeySet m_keys;                                // KnownKeyOf every word in the list
     TextArena m_text;
     std::size_t m_count = 0;
     std::size_t m_capacity;

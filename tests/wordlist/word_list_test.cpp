@@ -105,16 +105,24 @@ TEST(WordListTest, LetterCaseIsIgnoredAndTheFirstSpellingStays)
 TEST(WordListTest, ContainsMatchesWholeWordsOnly)
 {
     WordList list;
-    for (const char* word : {"Sa", "Kosatcho-Ka", "abababababababab"}) {
+    // Twelve characters is where a word stops fitting in its packed key.
+    for (const char* word : {"Sa", "Kosatcho-Ka", "abababababababab", "Chootkachoot"}) {
         list.Add(word);
     }
-    for (const char* absent : {"S", "Sas", "Sa-", "-Sa", "Kosatcho", "Ka", "Kosatcho-K", "abababababab",
-             "ababababababababa", "abababababababaB-", "", "Sa ", "S\xe1"}) {
+    for (const char* absent :
+        {"S", "Sas", "Sa-", "-Sa", "Kosatcho", "Ka", "Kosatcho-K", "abababababab", "ababababababababa",
+            "abababababababaB-", "", "Sa ", "S\xe1", "Chootkachoo", "Chootkachoota", "Chootkachoot-"}) {
         EXPECT_FALSE(list.Contains(absent)) << absent;
     }
-    for (const char* present : {"sA", "KOSATCHO-ka", "ABABABABABABABAB"}) {
+    for (const char* present : {"sA", "KOSATCHO-ka", "ABABABABABABABAB", "CHOOTKACHOOT"}) {
         EXPECT_TRUE(list.Contains(present)) << present;
     }
+    // A word that shares its first twelve letters with one in the list is still new.
+    for (const char* near : {"Chootkachoo", "Chootkachoota", "Chootkachoot-", "abababababab"}) {
+        EXPECT_TRUE(list.Add(near)) << near;
+        EXPECT_TRUE(list.Contains(near)) << near;
+    }
+    EXPECT_EQ(list.Count(), 8U);
 }
 
 TEST(WordListTest, RejectsWhatIsNotAWord)
