@@ -93,6 +93,9 @@ QLabel* AddLabel(QWidget* parent, const LabelSpec& spec)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(spec.wordWrap);
+    // Children of a box drawn in the button colour would otherwise draw their text in the
+    // button-text colour, whatever their own colour.
+    label->setForegroundRole(QPalette::WindowText);
     if (spec.font) {
         label->setFont(*spec.font);
     }

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -30,6 +31,29 @@ const QColor kTeal(0, 128, 128);
 const QColor kBlack(0, 0, 0);
 
 const QString kOurs = QStringLiteral("*"); // the wording is ours: only its presence is checked
+
+// How many pixels of the control, drawn as it is now, are close to colour: a palette entry the
+// control does not draw with would not show.
+int PixelsNear(QWidget* control, const QColor& colour)
+{
+    constexpr int kTolerance = 40;
+    const QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - colour.red()) <= kTolerance
+                && std::abs(pixel.green() - colour.green()) <= kTolerance
+                && std::abs(pixel.blue() - colour.blue()) <= kTolerance) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// Enough pixels for a stroke of text, not a stray edge.
+constexpr int kTextPixels = 10;
 
 // Catches the addresses handed to the desktop's "open".
 class UrlCatcher : public QObject {
@@ -251,6 +275,9 @@ void AboutBoxTest::controls()
     QCOMPARE(control->font().bold(), bold);
     QCOMPARE(control->font().underline(), underline);
     QCOMPARE(control->palette().color(QPalette::ColorRole(colourRole)), colour);
+    if (!text.isEmpty()) {
+        QVERIFY2(PixelsNear(control, colour) >= kTextPixels, "text not drawn in its colour");
+    }
     if (text == kOurs) {
         QVERIFY(!TextOf(control).trimmed().isEmpty());
     } else {
@@ -402,6 +429,7 @@ void AboutBoxTest::linkHover()
     QCOMPARE(colourNow(), kRed);
     QTest::mouseMove(over, point.isNull() ? over->rect().center() : point);
     QCOMPARE(colourNow(), linkColour);
+    QVERIFY2(PixelsNear(link, linkColour) >= kTextPixels, "link not drawn in its colour");
 }
 
 void AboutBoxTest::linkClickOpensItsAddress()
