@@ -76,7 +76,7 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
     widget->setPalette(palette);
 }
 
-struct LabelSpec {
+struct LabelLayout {
     const char* name = "";
     QRect geometry;
     QString text;
@@ -85,21 +85,18 @@ struct LabelSpec {
     bool wordWrap = false;
 };
 
-QLabel* AddLabel(QWidget* parent, const LabelSpec& spec)
+QLabel* AddLabel(QWidget* parent, const LabelLayout& entry)
 {
-    auto* label = new QLabel(spec.text, parent);
-    label->setObjectName(QLatin1String(spec.name));
-    label->setGeometry(spec.geometry);
+    auto* label = new QLabel(entry.text, parent);
+    label->setObjectName(QLatin1String(entry.name));
+    label->setGeometry(entry.geometry);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(spec.wordWrap);
-    // Children of a box drawn in the button colour would otherwise draw their text in the
-    // button-text colour, whatever their own colour.
-    label->setForegroundRole(QPalette::WindowText);
-    if (spec.font) {
-        label->setFont(*spec.font);
+    label->setWordWrap(entry.wordWrap);
+    if (entry.font) {
+        label->setFont(*entry.font);
     }
-    SetColour(label, QPalette::WindowText, spec.colour);
+    SetColour(label, QPalette::WindowText, entry.colour);
     return label;
 }
 
@@ -113,7 +110,10 @@ TAboutBox::TAboutBox(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
         | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientSize);
-    setBackgroundRole(QPalette::Button);
+    // The box has the colour of a button's face. It is set as the window colour, not by drawing
+    // the box in the button role: children would take that role and draw their text in the
+    // button-text colour, whatever their own.
+    SetColour(this, QPalette::Window, palette().color(QPalette::Button));
     setFont(ArialFont(11));
     SetColour(this, QPalette::WindowText, Qt::black);
 
@@ -151,7 +151,7 @@ void TAboutBox::BuildPanel()
 
     QFont linkFont = ArialFont(13, true);
     linkFont.setUnderline(true);
-    const LabelSpec labels[] = {
+    const LabelLayout labels[] = {
         {"Version", {384, 24, 161, 17}, QStringLiteral("Version 1.1 ( 20 Feb 2002)"), ArialFont(13), Qt::blue,
             true},
         {"Copyright", {72, 56, 386, 18}, QStringLiteral("Copyright \u00A9 2002 by Brannoc Dunmere"),
@@ -177,8 +177,8 @@ void TAboutBox::BuildPanel()
         {"QuilletHTTP", {200, 294, 298, 16}, QStringLiteral("www.quillet.example.org/halvane/"), linkFont,
             Qt::blue},
     };
-    for (const LabelSpec& spec : labels) {
-        QLabel* label = AddLabel(m_panel1, spec);
+    for (const LabelLayout& entry : labels) {
+        QLabel* label = AddLabel(m_panel1, entry);
         if (label->objectName() == QLatin1String("QuilletHTTP")) {
             m_quilletHttp = label;
         }
