@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/prefetch.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -38,13 +40,11 @@ public:
     void Reserve(std::size_t count);
 
     // Asks for the key's slot ahead of Contains() or Insert(), so that its miss overlaps other work.
-    void Prefetch([[maybe_unused]] Key key) const noexcept
+    void Prefetch(Key key) const noexcept
     {
-#if defined(__GNUC__) || defined(__clang__)
         if (!m_slots.empty()) {
-            __builtin_prefetch(m_slots.data() + SlotOf(key));
+            halvane::Prefetch(m_slots.data() + SlotOf(key));
         }
-#endif
     }
 
     void Clear() noexcept;

@@ -1,5 +1,6 @@
 #include "ui/word_list.h"
 
+#include "ui/prefetch.h"
 #include "ui/word_file_writer.h"
 #include "ui/word_order.h"
 
@@ -48,19 +49,6 @@ Iterator LowerBoundByKey(Iterator first, Iterator last, std::uint64_t key, KeyOf
         count -= half;
     }
     return keyOf(*first) < key ? first + 1 : first;
-}
-
-// Asks for the cache lines of [begin, begin + bytes) at once, so that in a large list their
-// misses overlap instead of coming one after another as a bisection reaches them.
-void Prefetch([[maybe_unused]] const void* begin, [[maybe_unused]] std::size_t bytes) noexcept
-{
-#if defined(__GNUC__) || defined(__clang__)
-    constexpr std::size_t kLine = 64;
-    const auto* const first = static_cast<const char*>(begin);
-    for (std::size_t offset = 0; offset < bytes; offset += kLine) {
-        __builtin_prefetch(first + offset);
-    }
-#endif
 }
 
 } // namespace
