@@ -1,6 +1,6 @@
 #include "cli/block_sink.h"
 
-#include "ui/atomic_file.h"
+#include "wordlist/atomic_file.h"
 
 #include <cerrno>
 

@@ -1,8 +1,8 @@
 #include "cli/run.h"
 
 #include "halvane/version.h"
-#include "ui/atomic_file.h"
-#include "ui/word_list.h"
+#include "wordlist/atomic_file.h"
+#include "wordlist/word_list.h"
 #include "wordgen/possible_words.h"
 
 #include <memory>

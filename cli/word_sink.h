@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/block_sink.h"
-#include "ui/word_file_writer.h"
+#include "wordlist/word_file_writer.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/word_list.h"
+#include "wordlist/word_list.h"
 #include "ui/word_list_model.h"
 #include "wordgen/random_source.h"
 #include "wordgen/word.h"

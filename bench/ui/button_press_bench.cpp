@@ -4,7 +4,7 @@
 // For comparison, the same press with a stock QListView (uniform item sizes) over the same model.
 
 #include "ui/ZhorMain.h"
-#include "ui/word_list.h"
+#include "wordlist/word_list.h"
 #include "ui/word_list_model.h"
 #include "ui/word_list_view.h"
 #include "wordgen/random_source.h"

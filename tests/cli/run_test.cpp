@@ -2,8 +2,8 @@
 #include "cli/run.h"
 #include "cli/word_sink.h"
 #include "tests/support/file_faults.h"
-#include "ui/word_list.h"
-#include "ui/word_order.h"
+#include "wordlist/word_list.h"
+#include "wordlist/word_order.h"
 #include "wordgen/possible_words.h"
 
 #include <gtest/gtest.h>

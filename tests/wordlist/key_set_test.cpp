@@ -1,4 +1,4 @@
-#include "ui/key_set.h"
+#include "wordlist/key_set.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // each with its exact message, the old file byte for byte as it was and no temporary file left.
 
 #include "tests/support/file_faults.h"
-#include "ui/atomic_file.h"
-#include "ui/word_list.h"
+#include "wordlist/atomic_file.h"
+#include "wordlist/word_list.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // list now and then and at the end.
 
 #include "tests/support/word_recognizer.h"
-#include "ui/word_list.h"
-#include "ui/word_order.h"
+#include "wordlist/word_list.h"
+#include "wordlist/word_order.h"
 #include "wordgen/style.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "tests/wordlist/reference_order.h"
-#include "ui/word_list.h"
+#include "wordlist/word_list.h"
 #include "wordgen/lumai.h"
 #include "wordgen/zhor_extended.h"
 

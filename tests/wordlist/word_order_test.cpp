@@ -1,5 +1,5 @@
 #include "tests/wordlist/reference_order.h"
-#include "ui/word_order.h"
+#include "wordlist/word_order.h"
 
 #include <gtest/gtest.h>
 

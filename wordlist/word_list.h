@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ui/key_set.h"
-#include "ui/prefix_sums.h"
-#include "ui/text_arena.h"
+#include "wordlist/key_set.h"
+#include "wordlist/prefix_sums.h"
+#include "wordlist/text_arena.h"
 #include "wordgen/random_source.h"
 #include "wordgen/word.h"
 

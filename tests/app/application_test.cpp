@@ -1,7 +1,7 @@
 // The application object: its identity, and the error report for exceptions that leave event
 // handlers.
 
-#include "tests/mainwindow/qt_test_support.h"
+#include "tests/ui/qt_test_support.h"
 #include "ui/error_report.h"
 
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // One button press (AddBatch: 100 words made and added) into lists of 1k, 100k and 1M words,
 // per maker; and saving a list of 1M words.
 
-#include "ui/word_list.h"
+#include "wordlist/word_list.h"
 #include "wordgen/style.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
-#include "ui/word_list.h"
+#include "wordlist/word_list.h"
 
-#include "ui/prefetch.h"
-#include "ui/word_file_writer.h"
-#include "ui/word_order.h"
+#include "wordlist/prefetch.h"
+#include "wordlist/word_file_writer.h"
+#include "wordlist/word_order.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/prefetch.h"
+#include "wordlist/prefetch.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/atomic_file.h"
+#include "wordlist/atomic_file.h"
 
 #include <filesystem>
 #include <string_view>

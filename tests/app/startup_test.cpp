@@ -2,7 +2,7 @@
 // window and the event loop, which ends when the main window is closed.
 
 #include "app/startup.h"
-#include "tests/mainwindow/qt_test_support.h"
+#include "tests/ui/qt_test_support.h"
 #include "ui/NavAbout.h"
 #include "ui/ZhorMain.h"
 

@@ -1,8 +1,8 @@
 // The list model and the fixed-row view: what they show, how they follow the list, keyboard and
 // mouse, and Copy.
 
-#include "tests/mainwindow/qt_test_support.h"
-#include "ui/word_list.h"
+#include "tests/ui/qt_test_support.h"
+#include "wordlist/word_list.h"
 #include "ui/word_list_model.h"
 #include "ui/word_list_view.h"
 #include "wordgen/random_source.h"

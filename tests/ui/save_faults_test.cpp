@@ -2,7 +2,7 @@
 // message in the error report, the old file byte for byte, no temporary file left, and a window
 // that goes on working.
 
-#include "tests/mainwindow/qt_test_support.h"
+#include "tests/ui/qt_test_support.h"
 #include "tests/support/file_faults.h"
 #include "ui/ZhorMain.h"
 #include "ui/word_list_model.h"

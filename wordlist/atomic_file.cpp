@@ -1,4 +1,4 @@
-#include "ui/atomic_file.h"
+#include "wordlist/atomic_file.h"
 
 #include "wordgen/random_source.h"
 

@@ -1,4 +1,4 @@
-#include "ui/word_order.h"
+#include "wordlist/word_order.h"
 
 #include <algorithm>
 

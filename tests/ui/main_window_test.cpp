@@ -1,6 +1,6 @@
 // The main window driven for real: its layout, its buttons, and the save dialog.
 
-#include "tests/mainwindow/qt_test_support.h"
+#include "tests/ui/qt_test_support.h"
 #include "ui/ZhorMain.h"
 #include "ui/word_list_model.h"
 #include "ui/word_list_view.h"

@@ -1,4 +1,4 @@
-#include "tests/mainwindow/qt_test_support.h"
+#include "tests/ui/qt_test_support.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "ui/prefix_sums.h"
+#include "wordlist/prefix_sums.h"
 
 namespace halvane {
 

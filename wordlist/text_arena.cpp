@@ -1,4 +1,4 @@
-#include "ui/text_arena.h"
+#include "wordlist/text_arena.h"
 
 #include <cstring>
 #include <stdexcept>
