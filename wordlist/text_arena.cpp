@@ -11,7 +11,9 @@ std::uint64_t TextArena::Store(std::string_view text)
         throw std::length_error("TextArena: text longer than a chunk");
     }
     if (text.size() > kChunkSize - m_usedInLast) {
-        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(kChunkSize));
+        // Left uninitialised, as every byte is written before it is read; not through
+        // make_unique_for_overwrite, which the browser build's standard library lacks.
+        m_chunks.push_back(std::unique_ptr<char[]>(new char[kChunkSize]));
         m_usedInLast = 0;
     }
     const std::uint64_t offset = (m_chunks.size() - 1) * kChunkSize + m_usedInLast;
