@@ -1,46 +1,67 @@
 #!/bin/bash
 # Builds everything and runs every check (installs the Debian packages it needs first):
 #   1. a build with warnings as errors, and every CTest test in it (the package checks too);
-#   2. lint: clang-format and clang-tidy over the project's own code;
+#   2. lint: clang-format and clang-tidy over the project's own code, skipped with a notice
+#      where LLVM 14's tools cannot be installed;
 #   3. a short run of each benchmark, to show that it runs (figures: run them on their own);
-#   4. a build with AddressSanitizer and UndefinedBehaviorSanitizer, and every test in it.
+#   4. a build with AddressSanitizer, UndefinedBehaviorSanitizer and the standard library's
+#      assertions, and every test in it.
 # Every stage runs even when an earlier one failed, unless it needs that one's build; the
-# summary at the end names the stages that failed, and the exit status is 1 if any did.
+# summary at the end gives each stage's result and time, and the exit status is 1 if any failed.
 set -uo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/test"
 sanitize_build="$root/build/sanitize"
 jobs=$(nproc)
-failed=()
+summary=()
+failed=0
 
-# stage NAME COMMAND...: runs one stage, timed, and remembers a failure.
+# stage NAME COMMAND...: runs one stage, timed, and records its result. A command that
+# returns 77 skipped its stage (and said why).
 stage()
 {
-    local name=$1 start=$SECONDS
+    local name=$1 start=$SECONDS status=0 result
     shift
     echo
     echo "==> $name"
-    if "$@"; then
-        echo "<== $name: passed in $((SECONDS - start)) s"
-    else
-        echo "<== $name: FAILED in $((SECONDS - start)) s"
-        failed+=("$name")
-        return 1
-    fi
+    "$@" || status=$?
+    case $status in
+    0) result=passed ;;
+    77) result=skipped ;;
+    *)
+        result=FAILED
+        failed=1
+        ;;
+    esac
+    summary+=("$(printf '%-8s %5d s  %s' "$result" $((SECONDS - start)) "$name")")
+    echo "<== $name: $result in $((SECONDS - start)) s"
+    [ "$result" != FAILED ]
 }
 
 build_tree()
 {
     local folder=$1
     shift
-    "$root/scripts/configure.sh" "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_WERROR=ON "$@" &&
+    "$root/scripts/configure.sh" "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_WERROR=ON \
+        -DHALVANE_BUILD_TESTS=ON "$@" &&
         cmake --build "$folder" --parallel "$jobs"
 }
 
 run_tests()
 {
     ctest --test-dir "$1" --output-on-failure --parallel "$jobs"
+}
+
+# Lint needs LLVM 14's clang-format and clang-tidy, which not every system offers: without
+# them the other checks still run.
+lint()
+{
+    if ! "$root/scripts/lint.sh" --tools-present && ! "$root/scripts/install-deps.sh" lint; then
+        echo "notice: LLVM 14's clang-format and clang-tidy cannot be installed here: lint skipped"
+        return 77
+    fi
+    "$root/scripts/lint.sh" "$1"
 }
 
 smoke_benchmarks()
@@ -55,9 +76,9 @@ smoke_benchmarks()
 
 stage "install missing packages" "$root/scripts/install-deps.sh" test || exit 1
 
-if stage "build" build_tree "$build"; then
+if stage "build" build_tree "$build" -DHALVANE_BUILD_BENCHMARKS=ON; then
     stage "tests" run_tests "$build"
-    stage "lint" "$root/scripts/lint.sh" "$build"
+    stage "lint" lint "$build"
     stage "benchmarks, one short run each" smoke_benchmarks
 fi
 
@@ -68,10 +89,15 @@ export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 if stage "sanitizer build" build_tree "$sanitize_build" -DHALVANE_SANITIZE=ON -DHALVANE_BUILD_BENCHMARKS=OFF; then
     stage "sanitizer tests" run_tests "$sanitize_build"
 fi
+unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+
+# Further stages (other platforms' builds and their tests) go here, each through `stage`.
 
 echo
-if [ ${#failed[@]} -gt 0 ]; then
-    printf 'FAILED: %s\n' "${failed[@]}"
+echo "Summary:"
+printf '  %s\n' "${summary[@]}"
+if [ "$failed" -ne 0 ]; then
+    echo "Some checks FAILED; total $SECONDS s."
     exit 1
 fi
 echo "All checks passed in $SECONDS s."

@@ -6,6 +6,7 @@
 #   check_install.sh package-apt         apt can meet the package's dependencies here
 #   check_install.sh package-contents    the unpacked package holds the whole tree
 #   check_install.sh package-runs        the unpacked programs start
+#   check_install.sh package-hardening   the unpacked, stripped programs are still hardened
 # CTest passes HALVANE_BUILD_DIR, HALVANE_PACKAGE_DIR, HALVANE_APP_ID, HALVANE_VERSION,
 # HALVANE_PACKAGE_NAME and CPACK_COMMAND in the environment.
 set -euo pipefail
@@ -43,6 +44,11 @@ check_tree()
         missing=1
     fi
     [ "$missing" -eq 0 ] || fail "incomplete tree under $prefix"
+    # Both manual pages name the version being installed.
+    for path in zhorword halvane-words; do
+        grep -q "^\.TH .*\"$path $HALVANE_VERSION\"" "$prefix/share/man/man1/$path.1" ||
+            fail "share/man/man1/$path.1 does not name version $HALVANE_VERSION"
+    done
     # The metainfo must also agree with the desktop entry installed beside it.
     appstreamcli validate-tree --no-net --strict "$prefix" || fail "appstreamcli validate-tree $prefix"
     echo "tree under $prefix is complete"
@@ -111,6 +117,10 @@ package-contents)
     unpack
     check_tree "$root/usr"
     ;;
+package-hardening)
+    unpack
+    "$(dirname "$0")/check_hardening.sh" "$root/usr/bin/zhorword" "$root/usr/bin/halvane-words"
+    ;;
 package-runs)
     unpack
     version=$("$root/usr/bin/halvane-words" --version) || fail "halvane-words --version failed"
@@ -135,6 +145,6 @@ package-runs)
     echo "zhorword started and kept running"
     ;;
 *)
-    fail "usage: $0 layout|package-build|package-fields|package-apt|package-contents|package-runs"
+    fail "usage: $0 layout|package-build|package-fields|package-apt|package-contents|package-runs|package-hardening"
     ;;
 esac
