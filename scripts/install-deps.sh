@@ -2,7 +2,9 @@
 # Installs the Debian packages this project needs that are missing, with apt-get (as root, or
 # through sudo).
 #   install-deps.sh run    what building and starting the program needs
-#   install-deps.sh test   that, plus what the tests, lint, package checks and benchmarks need
+#   install-deps.sh test   that, plus what the tests, package checks and benchmarks need
+#   install-deps.sh lint   LLVM 14's clang-format and clang-tidy, which lint needs; not every
+#                          system has them, so the test command goes on without them
 set -eu
 
 purpose=${1:-run}
@@ -11,17 +13,19 @@ purpose=${1:-run}
 # font that fontconfig falls back on for the other families (without it, a monospaced one).
 run_packages="cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-liberation fonts-dejavu-core"
-# clang-format-14, clang-tidy-14: lint, at the version whose output .clang-format and
-# .clang-tidy are tuned for; desktop-file-utils, appstream, groff-base: the identity files'
-# validators; dpkg-dev, file: CPack's computed package dependencies.
+# desktop-file-utils, appstream, groff-base: the identity files' validators; dpkg-dev, file:
+# CPack's computed package dependencies; binutils (readelf, nm): the hardening check.
 test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-    clang-format-14 clang-tidy-14 desktop-file-utils appstream groff-base dpkg-dev file"
+    desktop-file-utils appstream groff-base dpkg-dev file binutils"
+# The version whose output .clang-format and .clang-tidy are tuned for.
+lint_packages="clang-format-14 clang-tidy-14"
 
 case "$purpose" in
 run) wanted=$run_packages ;;
 test) wanted=$test_packages ;;
+lint) wanted=$lint_packages ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|lint" >&2
     exit 2
     ;;
 esac
