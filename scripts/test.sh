@@ -17,11 +17,24 @@ jobs=$(nproc)
 summary=()
 failed=0
 
+# Sets cpu to the processor time of every finished child, in seconds: beside the elapsed
+# time, it says what a stage costs when other work shares the machine. Called in this shell,
+# never in $(...), whose subshell would count only its own children.
+cpu_seconds()
+{
+    times >"$cpu_record"
+    cpu=$(awk -F '[ms ]' 'NR == 2 { printf "%d", $1 * 60 + $2 + $4 * 60 + $5 }' "$cpu_record")
+}
+cpu_record=$(mktemp)
+trap 'rm -f "$cpu_record"' EXIT
+
 # stage NAME COMMAND...: runs one stage, timed, and records its result. A command that
 # returns 77 skipped its stage (and said why).
 stage()
 {
-    local name=$1 start=$SECONDS status=0 result
+    local name=$1 start=$SECONDS cpu cpu_start status=0 result took
+    cpu_seconds
+    cpu_start=$cpu
     shift
     echo
     echo "==> $name"
@@ -34,8 +47,10 @@ stage()
         failed=1
         ;;
     esac
-    summary+=("$(printf '%-8s %5d s  %s' "$result" $((SECONDS - start)) "$name")")
-    echo "<== $name: $result in $((SECONDS - start)) s"
+    cpu_seconds
+    took=$(printf '%5d s elapsed, %5d s processor' $((SECONDS - start)) $((cpu - cpu_start)))
+    summary+=("$(printf '%-8s %s  %s' "$result" "$took" "$name")")
+    echo "<== $name: $result, $took"
     [ "$result" != FAILED ]
 }
 
