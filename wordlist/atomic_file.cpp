@@ -2,7 +2,7 @@
 
 namespace halvane {
 namespace {
-constexpr std::size_t kBufferSize = std::size_t{1} << 16;
+constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 } // namespace
 
 AtomicFile::AtomicFile(const std::filesystem::path& path)
