@@ -104,7 +104,7 @@ UniqueFd ConnectToSocket(const fs::path& path)
     const std::string name = path.string();
     if (name.size() >= sizeof(address.sun_path)) {
         errno = ENAMETOOLONG;
-        return UniqueFd();
+        return {};
     }
     std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
     UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -150,8 +150,8 @@ private:
 // by a rewrite in place.
 class ReplacingDestination final : public SaveDestination {
 public:
-    ReplacingDestination(const fs::path& requested, const fs::path& target)
-        : m_requested(requested)
+    ReplacingDestination(fs::path requested, const fs::path& target)
+        : m_requested(std::move(requested))
         , m_name(target.filename().string())
     {
         const fs::path parent = target.parent_path();

@@ -72,14 +72,15 @@ sigset_t CleanedSignalSet()
 RemovedOnSignal::RemovedOnSignal(int folderFd, const char* name)
 {
     InstallHandlers();
-    if (std::strlen(name) > static_cast<std::size_t>(kMaxName)) {
+    const std::size_t length = std::strlen(name);
+    if (length > static_cast<std::size_t>(kMaxName)) {
         return;
     }
     for (std::size_t i = 0; i < g_slots.size(); ++i) {
         Slot& slot = g_slots[i];
         bool expected = false;
         if (slot.taken.compare_exchange_strong(expected, true)) {
-            std::strcpy(slot.name, name);
+            std::memcpy(slot.name, name, length + 1);
             slot.folderFd.store(folderFd); // published last: the handler reads the name after it
             m_slot = static_cast<int>(i);
             return;

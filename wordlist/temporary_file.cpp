@@ -164,7 +164,11 @@ int TemporaryFile::EnsureName()
     const std::string self = "/proc/self/fd/" + std::to_string(m_fd.Get());
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         std::string name = NewName(m_kind, source);
-        if (::linkat(AT_FDCWD, self.c_str(), m_folder.Get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        // Through /proc, as an unprivileged process may; without /proc, AT_EMPTY_PATH needs
+        // privilege.
+        if (::linkat(AT_FDCWD, self.c_str(), m_folder.Get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0
+            || (errno == ENOENT
+                && ::linkat(m_fd.Get(), "", m_folder.Get(), name.c_str(), AT_EMPTY_PATH) == 0)) {
             m_name = std::move(name);
             m_removedOnSignal = std::make_unique<RemovedOnSignal>(m_folder.Get(), m_name.c_str());
             return 0;
