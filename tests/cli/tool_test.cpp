@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace halvane::testing {
@@ -255,6 +256,25 @@ TEST(ToolTest, ASignalInTheMiddleOfASaveLeavesTheOldFileAndNothingElse)
         EXPECT_EQ(ReadBytes(path), WithCrLf(InProcessOutput({"lumai", "-n", "3", "-s", "5"})));
         EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"words.txt"});
     }
+}
+
+// What a killed save left where unnamed files cannot be had (a name with its process id) is
+// removed by the next save to that folder; a file of the user's that only looks alike stays.
+TEST(ToolTest, TheNextSaveRemovesWhatADeadSaveLeft)
+{
+    const pid_t ended = ::fork();
+    if (ended == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(ended, nullptr, 0);
+    const TempFolder folder;
+    const std::string left = ".halvane-" + std::to_string(ended) + "-0123abcd.tmp";
+    const std::string usersOwn = ".halvane-" + std::to_string(ended) + "-0123abcd.txt";
+    WriteBytes(folder / left, "half a list");
+    WriteBytes(folder / usersOwn, "the user's");
+    const ToolResult result = RunToolProcess({"lumai", "-n", "3", "-o", (folder / "words.txt").string()});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{usersOwn, "words.txt"}));
 }
 
 // "-o /dev/stdout" writes to the tool's standard output whatever it is: a pipe, or a log
