@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace halvane::testing {
@@ -255,6 +257,44 @@ TEST(ToolTest, ASignalInTheMiddleOfASaveLeavesTheOldFileAndNothingElse)
         EXPECT_EQ(next.exitStatus, 0) << next.err;
         EXPECT_EQ(ReadBytes(path), WithCrLf(InProcessOutput({"lumai", "-n", "3", "-s", "5"})));
         EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"words.txt"});
+    }
+}
+
+// A file with two names is rewritten in place; a SIGTERM at any moment of that leaves it
+// wholly old or wholly new, the same under both names, and no copy of the old bytes behind.
+TEST(ToolTest, ASignalDuringARewriteInPlaceLeavesOneWholeContent)
+{
+    const std::vector<std::string> words = {"lumai", "-n", "1000000", "-s", "7"};
+    const std::string newBytes = WithCrLf(InProcessOutput(words));
+    const auto saveToTwoNames = [&](const TempFolder& folder) {
+        const fs::path path = folder / "words.txt";
+        WriteBytes(path, kOldBytes);
+        fs::create_hard_link(path, folder / "other name.txt");
+        ToolLaunch launch(words);
+        launch.args.insert(launch.args.end(), {"-o", path.string()});
+        return std::make_unique<ToolProcess>(launch);
+    };
+    // How long a whole save takes here; the signals then fall all over it, the rewrite at its
+    // end included.
+    const auto start = std::chrono::steady_clock::now();
+    {
+        const TempFolder folder;
+        ASSERT_EQ(saveToTwoNames(folder)->Finish().exitStatus, 0);
+    }
+    const auto whole = std::chrono::steady_clock::now() - start;
+    constexpr int kSteps = 12;
+    for (int step = 0; step <= kSteps; ++step) {
+        SCOPED_TRACE(step);
+        const TempFolder folder;
+        const auto process = saveToTwoNames(folder);
+        std::this_thread::sleep_for(whole * step / kSteps);
+        ::kill(process->Pid(), SIGTERM);
+        const ToolResult result = process->Finish();
+        const std::string bytes = ReadBytes(folder / "words.txt");
+        EXPECT_TRUE(bytes == kOldBytes || bytes == newBytes) << bytes.size() << " bytes";
+        EXPECT_TRUE(result.signal == SIGTERM || (result.exitStatus == 0 && bytes == newBytes));
+        EXPECT_EQ(ReadBytes(folder / "other name.txt"), bytes);
+        EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"other name.txt", "words.txt"}));
     }
 }
 
