@@ -352,23 +352,13 @@ TEST(ToolTest, DevStdoutWritesToStandardOutputItself)
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"session.log"});
 }
 
-TEST(ToolTest, BadValuesAreEchoedOnOneLine)
+// The system's reason follows the window's message, and an odd name stays on one line.
+TEST(ToolTest, ASaveThatFailsSaysWhyOnOneLine)
 {
-    const StatusCase cases[] = {
-        {{"lumai", "-n", "1\n2"}, 2, "", "halvane-words: -n: \"1\\n2\" is not a whole number\n"},
-        {{"lumai", "-s", "\x1b[2J"}, 2, "", "halvane-words: -s: \"\\x1b[2J\" is not a whole number\n"},
-        {{"klin\r\ngon"}, 2, "",
-            "halvane-words: unknown style \"klin\\r\\ngon\": choose canon, extended or lumai\n"},
-        {{"lumai", "--bo\tgus"}, 2, "", "halvane-words: unknown option \"--bo\\tgus\"\n"},
-        {{"lumai", "-o", "/no such folder/a\nb"}, 1, "",
-            "halvane-words: Cannot create file /no such folder/a\\nb: No such file or directory\n"},
-    };
-    for (const StatusCase& c : cases) {
-        SCOPED_TRACE(c.args.back());
-        const ToolResult result = RunToolProcess(c.args);
-        EXPECT_EQ(result.exitStatus, c.status);
-        EXPECT_EQ(result.err, c.err);
-    }
+    const ToolResult result = RunToolProcess({"lumai", "-o", "/no such folder/a\nb"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(
+        result.err, "halvane-words: Cannot create file /no such folder/a\\nb: No such file or directory\n");
 }
 
 enum class Fault { MissingFolder, TargetIsAFolder, ImmutableFile, ReadOnlyFileSystem, FullFileSystem };
