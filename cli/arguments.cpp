@@ -1,5 +1,7 @@
 #include "cli/arguments.h"
 
+#include "wordlist/message_text.h"
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -30,9 +32,10 @@ constexpr std::array kOptions = {
 
 constexpr std::string_view kStyleChoice = "choose canon, extended or lumai";
 
+// Kept on one line, whatever the user typed: a newline or an escape sequence is shown, not sent.
 std::string Quoted(std::string_view text)
 {
-    return "\"" + std::string(text) + "\"";
+    return "\"" + EscapedForMessage(text) + "\"";
 }
 
 [[noreturn]] void Fail(std::string_view option, std::string_view problem)

@@ -1,13 +1,10 @@
 #include "cli/block_sink.h"
 
-#include "wordlist/atomic_file.h"
+#include "wordlist/save_error.h"
 
 #include <cerrno>
 
 namespace halvane::cli {
-namespace {
-constexpr std::string_view kWriteError = "Stream write error";
-} // namespace
 
 void FileBlockSink::Write(std::string_view block)
 {
@@ -31,20 +28,20 @@ void FileBlockSink::Fail()
     if (errno == EPIPE) {
         throw OutputClosed();
     }
-    throw SaveError(std::string(kWriteError));
+    ThrowWriteError(errno);
 }
 
 void StreamBlockSink::Write(std::string_view block)
 {
     if (!m_stream->write(block.data(), static_cast<std::streamsize>(block.size()))) {
-        throw SaveError(std::string(kWriteError));
+        ThrowWriteError(0);
     }
 }
 
 void StreamBlockSink::Flush()
 {
     if (!m_stream->flush()) {
-        throw SaveError(std::string(kWriteError));
+        ThrowWriteError(0);
     }
 }
 

@@ -1,9 +1,9 @@
 #include "cli/run.h"
 
 #include "halvane/version.h"
-#include "wordlist/atomic_file.h"
-#include "wordlist/word_list.h"
 #include "wordgen/possible_words.h"
+#include "wordlist/save_error.h"
+#include "wordlist/word_list.h"
 
 #include <memory>
 #include <new>
@@ -98,11 +98,16 @@ int RunTool(std::span<const std::string_view> args, BlockSink& out, std::ostream
         }
     } catch (const OutputClosed&) {
         return kExitWriteFailed;
+    } catch (const SaveError& error) {
+        // The window's message, then what the system said, for whoever reads the log.
+        const std::string reason = error.Reason();
+        Report(err, reason.empty() ? std::string(error.what()) : error.what() + (": " + reason));
+        return kExitWriteFailed;
     } catch (const std::bad_alloc&) {
         Report(err, "out of memory");
         return kExitWriteFailed;
     } catch (const std::exception& error) {
-        // SaveError with the writer's own message, or the list's "Unable to insert a line".
+        // The list's "Unable to insert a line".
         Report(err, error.what());
         return kExitWriteFailed;
     }

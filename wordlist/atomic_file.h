@@ -1,30 +1,45 @@
 #pragma once
 
-#include <cstdio>
+#include "wordlist/save_error.h"
+
 #include <filesystem>
-#include <stdexcept>
-#include <string>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 namespace halvane {
 
-// A save that did not happen: "Cannot create file <path>" or "Stream write error".
-class SaveError : public std::runtime_error {
+// Where a save's bytes go until they are final, and how they become final; one kind per
+// system. Write and Finish throw SaveError.
+class SaveDestination {
 public:
-    using std::runtime_error::runtime_error;
+    virtual ~SaveDestination() = default;
+    virtual void Write(std::string_view bytes) = 0;
+    virtual void Finish() = 0;
+
+protected:
+    SaveDestination() = default;
+    SaveDestination(const SaveDestination&) = default;
+    SaveDestination& operator=(const SaveDestination&) = default;
 };
 
-// Replaces a file's whole content, all at once or not at all.
+// Opens the destination for a save to path; throws SaveError("Cannot create file <path>").
+[[nodiscard]] std::unique_ptr<SaveDestination> OpenSaveDestination(const std::filesystem::path& path);
+
+// Replaces a file's whole content, all at once or not at all, keeping what a plain overwrite
+// keeps: owner, group, mode, extended attributes and hard links.
 //
-// The bytes go to a new temporary file beside the target; Commit() flushes it to disk and
-// renames it over the target. Until then, and whenever anything fails, the target keeps its
-// old content and the temporary file is removed. A symbolic link is written through, not
-// replaced.
+// A regular file is replaced by a new one written beside it, synced and renamed over it; where
+// that would change what the file is (several links, an owner this user cannot give, a folder
+// this user may not write), it is rewritten in place with a copy of its old bytes kept until
+// the new ones are on disk. Either way a failure leaves the old content, and neither a failed,
+// an interrupted nor a killed save leaves a file behind for good. Devices, pipes, sockets and
+// /dev/stdout, /dev/stderr or /dev/fd/N are written through, as the shell's ">" would; a
+// symbolic link is written through, not replaced.
 class AtomicFile {
 public:
     // Throws SaveError("Cannot create file <path>") when the target is a folder, exists but
-    // cannot be written, or no temporary file can be made beside it.
+    // cannot be written, or nowhere can be found to write the new content.
     explicit AtomicFile(const std::filesystem::path& path);
     ~AtomicFile();
 
@@ -34,22 +49,16 @@ public:
     // Buffered; throws SaveError("Stream write error") when writing fails.
     void Write(std::string_view bytes);
 
-    // Throws SaveError("Stream write error") when the data cannot be flushed, and
+    // Throws SaveError("Stream write error") when the data cannot be written or synced, and
     // SaveError("Cannot create file <path>") when the target cannot be replaced.
     void Commit();
 
 private:
     void Flush();
-    void Discard() noexcept;
-    [[noreturn]] void FailCreate();
-    [[noreturn]] void FailWrite();
+    void Send(std::string_view bytes);
 
-    std::filesystem::path m_requested; // as the caller named it, for messages
-    std::filesystem::path m_target;    // where the bytes end up (a link's target)
-    std::filesystem::path m_temporary;
-    std::FILE* m_file = nullptr;
+    std::unique_ptr<SaveDestination> m_destination; // null once committed or failed
     std::vector<char> m_buffer;
-    bool m_committed = false;
 };
 
 } // namespace halvane

@@ -175,6 +175,11 @@ TEST(ArgumentsTest, BadUseSaysWhatIsWrongOnOneLineAndExitsTwo)
         {{"lumai", "--possible", "-o", "x.txt"}, "--possible cannot be combined with -o"},
         {{"lumai", "--seed=1", "--possible"}, "--possible cannot be combined with --seed"},
         {{"lumai", "-n", "x", "--help"}, "-n: \"x\" is not a whole number"},
+        // What the user typed is echoed on one line, never sent to the terminal as it is.
+        {{"lumai", "-n", "1\n2"}, R"(-n: "1\n2" is not a whole number)"},
+        {{"lumai", "-s", "\x1b[2J"}, R"(-s: "\x1b[2J" is not a whole number)"},
+        {{"klin\r\ngon"}, R"(unknown style "klin\r\ngon": choose canon, extended or lumai)"},
+        {{"lumai", "--bo\tgus"}, R"(unknown option "--bo\tgus")"},
     };
     for (const BadCase& c : cases) {
         std::string shown;

@@ -44,6 +44,9 @@ public:
 
     ToolResult Finish();
 
+    // The child's process id, to send it a signal; -1 once finished.
+    [[nodiscard]] int Pid() const { return m_pid; }
+
 private:
     int m_pid = -1;
     int m_outFile = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -11,10 +12,13 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -170,6 +174,56 @@ FileSizeLimit::~FileSizeLimit()
     limit.rlim_cur = m_oldSoft;
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, m_oldHandler);
+}
+
+int RunAsNobody(const std::function<int()>& work, std::string& whyNot)
+{
+    if (::geteuid() != 0) {
+        whyNot = "cannot become another user here (needs root)";
+        return -1;
+    }
+    std::fflush(nullptr); // nothing buffered is written twice
+    const pid_t child = ::fork();
+    if (child < 0) {
+        whyNot = "fork: " + ErrnoText(errno);
+        return -1;
+    }
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            ::_exit(125);
+        }
+        ::_exit(work());
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            whyNot = "waitpid: " + ErrnoText(errno);
+            return -1;
+        }
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 125) {
+        whyNot = "the child could not become nobody or did not end normally";
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+bool SetUserAttribute(
+    const fs::path& path, const std::string& name, const std::string& value, std::string& whyNot)
+{
+    if (::setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) != 0) {
+        whyNot = "no user extended attributes on " + path.string() + ": " + ErrnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+std::string UserAttribute(const fs::path& path, const std::string& name)
+{
+    std::string value(256, '\0');
+    const ssize_t size = ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    value.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    return value;
 }
 
 } // namespace halvane::testing

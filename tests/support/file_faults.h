@@ -1,11 +1,12 @@
 #pragma once
 
 // Real file-system faults for the save tests: a full disk, a read-only file system, an
-// immutable file, a file size limit. They need privileges the machine may lack, so each
+// immutable file, a file size limit, another user. They need privileges the machine may lack, so each
 // reports why it cannot be set up, and the test skips with that reason.
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,5 +75,17 @@ private:
     unsigned long long m_oldSoft = 0;
     void (*m_oldHandler)(int) = nullptr;
 };
+
+// Runs work in a child process as the unprivileged user nobody (uid and gid 65534, no
+// supplementary groups) and returns its exit status, or -1 with the reason in whyNot when that
+// cannot be done (it needs root). CI runs as root, where every access check passes.
+int RunAsNobody(const std::function<int()>& work, std::string& whyNot);
+inline constexpr unsigned kNobody = 65534;
+
+// Sets a user extended attribute; false, with the reason, where the file system has none.
+bool SetUserAttribute(const std::filesystem::path& path, const std::string& name, const std::string& value,
+    std::string& whyNot);
+// The attribute's value, empty when it is not there.
+[[nodiscard]] std::string UserAttribute(const std::filesystem::path& path, const std::string& name);
 
 } // namespace halvane::testing

@@ -1,0 +1,316 @@
+#include "wordlist/atomic_file.h"
+
+#if !defined(_WIN32)
+
+#include "wordlist/file_io.h"
+#include "wordlist/in_place_write.h"
+#include "wordlist/kept_attributes.h"
+#include "wordlist/temporary_file.h"
+#include "wordlist/unique_fd.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace halvane {
+namespace {
+
+#ifdef __linux__
+// A folder this user may write but not list can still be saved into.
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+constexpr int kOldFileFlags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+#else
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+constexpr int kOldFileFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+#endif
+
+// The open descriptor that /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N stands
+// for. Opening such a name would make a new, unshared opening of whatever is behind it, or
+// fail outright for a pipe.
+std::optional<int> DescriptorNamedBy(const fs::path& path)
+{
+    const std::string name = path.lexically_normal().string();
+    if (name == "/dev/stdout") {
+        return STDOUT_FILENO;
+    }
+    if (name == "/dev/stderr") {
+        return STDERR_FILENO;
+    }
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (name.starts_with(folder) && name.size() > folder.size()) {
+            int fd = -1;
+            const char* const end = name.data() + name.size();
+            const auto [last, error] = std::from_chars(name.data() + folder.size(), end, fd);
+            if (error == std::errc() && last == end) {
+                return fd;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Where writing to path lands: a descriptor it names, or the file its symbolic links lead to,
+// which need not exist yet (a dangling link is written through, as opening it would). Nothing
+// for a loop or a link that cannot be read.
+struct Landing {
+    fs::path path;
+    std::optional<int> descriptor;
+};
+
+std::optional<Landing> FollowLinks(fs::path path)
+{
+    constexpr int kMaxLinks = 40; // as the kernel allows
+    for (int links = 0; links < kMaxLinks; ++links) {
+        if (const std::optional<int> fd = DescriptorNamedBy(path)) {
+            return Landing{path, fd};
+        }
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) {
+            return Landing{path, std::nullopt};
+        }
+        const fs::path next = fs::read_symlink(path, error);
+        if (error) {
+            return std::nullopt;
+        }
+        // Relative to the link's folder, left for the kernel to resolve as it would.
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return std::nullopt;
+}
+
+// Makes a rename survive a crash; a folder that cannot be synced does not fail the save.
+void SyncFolder(int folderFd)
+{
+    const UniqueFd folder(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.IsOpen()) {
+        ::fsync(folder.Get());
+    }
+}
+
+UniqueFd ConnectToSocket(const fs::path& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = path.string();
+    if (name.size() >= sizeof(address.sun_path)) {
+        errno = ENAMETOOLONG;
+        return {};
+    }
+    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+    UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (socket.IsOpen()
+        && ::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        socket.Reset();
+    }
+    return socket;
+}
+
+// A device, pipe, socket or inherited descriptor: the bytes go straight to it, as the
+// shell's ">" would send them. There is nothing to replace, so nothing to roll back.
+class ThroughDestination final : public SaveDestination {
+public:
+    explicit ThroughDestination(UniqueFd fd)
+        : m_fd(std::move(fd))
+    {
+    }
+
+    void Write(std::string_view bytes) override
+    {
+        if (const int error = WriteAll(m_fd.Get(), bytes)) {
+            ThrowWriteError(error);
+        }
+    }
+
+    void Finish() override
+    {
+        struct stat status { };
+        if (::fstat(m_fd.Get(), &status) == 0 && S_ISREG(status.st_mode)) {
+            if (const int error = SyncToDisk(m_fd.Get())) {
+                ThrowWriteError(error);
+            }
+        }
+    }
+
+private:
+    UniqueFd m_fd;
+};
+
+// A regular file, or one yet to be made: the new content goes to a temporary file, which
+// then replaces the old file by a rename or, where a rename would change what the file is,
+// by a rewrite in place.
+class ReplacingDestination final : public SaveDestination {
+public:
+    ReplacingDestination(fs::path requested, const fs::path& target)
+        : m_requested(std::move(requested))
+        , m_name(target.filename().string())
+    {
+        const fs::path parent = target.parent_path();
+        m_folder = UniqueFd(::open(parent.empty() ? "." : parent.c_str(), kFolderFlags));
+        if (!m_folder.IsOpen()) {
+            CannotCreate(errno);
+        }
+        if (m_name.empty() || m_name == "." || m_name == "..") {
+            CannotCreate(EISDIR);
+        }
+        struct stat old { };
+        if (::fstatat(m_folder.Get(), m_name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (!S_ISREG(old.st_mode)) {
+                CannotCreate(S_ISDIR(old.st_mode) ? EISDIR : EEXIST); // changed under us
+            }
+            // Root may write a read-only file; a save as root does not.
+            if (::faccessat(m_folder.Get(), m_name.c_str(), W_OK, 0) != 0) {
+                CannotCreate(errno);
+            }
+            m_old = old;
+        } else if (errno != ENOENT) {
+            CannotCreate(errno);
+        }
+
+        RemoveDeadTemporaries(m_folder.Get());
+        m_content = TemporaryFile::Create(
+            m_folder.Get(), m_old ? 0600 : 0666, TemporaryFile::Naming::UnnamedIfPossible, "tmp");
+        if (!m_content) {
+            const int error = errno;
+            if (!m_old || (error != EACCES && error != EPERM)) {
+                CannotCreate(error);
+            }
+            // The file may be written, its folder not: the content waits in the temporary folder.
+            m_content = CreateInTemporaryFolder();
+            if (!m_content) {
+                CannotCreate(errno);
+            }
+            OpenForRewrite();
+        } else if (m_old) {
+            const UniqueFd oldFile(::openat(m_folder.Get(), m_name.c_str(), kOldFileFlags));
+            if (m_old->st_nlink > 1 || !oldFile.IsOpen()
+                || !KeepAttributes(oldFile.Get(), *m_old, m_content->Fd())) {
+                OpenForRewrite();
+            }
+        }
+    }
+
+    void Write(std::string_view bytes) override
+    {
+        if (const int error = WriteAll(m_content->Fd(), bytes)) {
+            ThrowWriteError(error);
+        }
+        m_length += static_cast<off_t>(bytes.size());
+    }
+
+    void Finish() override
+    {
+        if (const int error = SyncToDisk(m_content->Fd())) {
+            ThrowWriteError(error);
+        }
+        if (!m_target.IsOpen()) {
+            if (const int error = m_content->EnsureName()) {
+                CannotCreate(error);
+            }
+            if (::renameat(m_folder.Get(), m_content->Name().c_str(), m_folder.Get(), m_name.c_str()) == 0) {
+                m_content->ForgetName();
+                SyncFolder(m_folder.Get());
+                return;
+            }
+            // Another user's file in a shared folder with the sticky bit may be written, not
+            // replaced.
+            const int error = errno;
+            if (!m_old || (error != EPERM && error != EACCES)) {
+                CannotCreate(error);
+            }
+            OpenForRewrite();
+        }
+        const InPlaceResult result = WriteInPlace(m_target.Get(), m_content->Fd(), m_length, m_folder.Get());
+        if (result.error != 0) {
+            if (result.backupFailed) {
+                CannotCreate(result.error);
+            }
+            ThrowWriteError(result.error);
+        }
+    }
+
+private:
+    [[noreturn]] void CannotCreate(int error) const { ThrowCannotCreate(m_requested, error); }
+
+    static std::unique_ptr<TemporaryFile> CreateInTemporaryFolder()
+    {
+        const char* const configured = std::getenv("TMPDIR");
+        const UniqueFd folder(
+            ::open(configured != nullptr && *configured != '\0' ? configured : "/tmp", kFolderFlags));
+        if (!folder.IsOpen()) {
+            return nullptr;
+        }
+        return TemporaryFile::Create(folder.Get(), 0600, TemporaryFile::Naming::UnnamedIfPossible, "tmp");
+    }
+
+    void OpenForRewrite()
+    {
+        // Read too: the old bytes are copied before they are overwritten.
+        m_target
+            = UniqueFd(::openat(m_folder.Get(), m_name.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+        if (!m_target.IsOpen()) {
+            CannotCreate(errno);
+        }
+    }
+
+    fs::path m_requested;
+    std::string m_name;
+    UniqueFd m_folder;
+    std::optional<struct stat> m_old;
+    std::unique_ptr<TemporaryFile> m_content;
+    off_t m_length = 0;
+    UniqueFd m_target; // open only when the file is rewritten in place
+};
+
+} // namespace
+
+std::unique_ptr<SaveDestination> OpenSaveDestination(const fs::path& path)
+{
+    const std::optional<Landing> landing = FollowLinks(path);
+    if (!landing) {
+        ThrowCannotCreate(path, ELOOP);
+    }
+    if (landing->descriptor) {
+        UniqueFd fd(::fcntl(*landing->descriptor, F_DUPFD_CLOEXEC, 0));
+        if (!fd.IsOpen()) {
+            ThrowCannotCreate(path, errno);
+        }
+        return std::make_unique<ThroughDestination>(std::move(fd));
+    }
+    struct stat status { };
+    if (::stat(landing->path.c_str(), &status) != 0) {
+        if (errno != ENOENT) {
+            ThrowCannotCreate(path, errno);
+        }
+        return std::make_unique<ReplacingDestination>(path, landing->path);
+    }
+    if (S_ISREG(status.st_mode)) {
+        return std::make_unique<ReplacingDestination>(path, landing->path);
+    }
+    UniqueFd fd;
+    if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) {
+        fd = UniqueFd(::open(landing->path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    } else if (S_ISSOCK(status.st_mode)) {
+        fd = ConnectToSocket(landing->path);
+    } else {
+        // A folder; or a disk, which a word list is never meant to overwrite.
+        errno = S_ISDIR(status.st_mode) ? EISDIR : ENOTSUP;
+    }
+    if (!fd.IsOpen()) {
+        ThrowCannotCreate(path, errno);
+    }
+    return std::make_unique<ThroughDestination>(std::move(fd));
+}
+
+} // namespace halvane
+
+#endif
