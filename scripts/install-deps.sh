@@ -14,8 +14,11 @@ run_packages="cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libg
 # clang-format-14, clang-tidy-14: lint, at the version whose output .clang-format and
 # .clang-tidy are tuned for; desktop-file-utils, appstream, groff-base: the identity files'
 # validators; dpkg-dev, file: CPack's computed package dependencies.
+# dbus, at-spi2-core, python3-pyatspi, x11-utils: the screen reader's view of the windows over
+# the accessibility bus, and the windows' X11 class.
 test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-    clang-format-14 clang-tidy-14 desktop-file-utils appstream groff-base dpkg-dev file"
+    clang-format-14 clang-tidy-14 desktop-file-utils appstream groff-base dpkg-dev file
+    dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 x11-utils"
 
 case "$purpose" in
 run) wanted=$run_packages ;;

@@ -100,13 +100,14 @@ std::string SyntheticWord(std::size_t number)
     return word;
 }
 
-QString ProposedName(QWidget& form)
+QString ProposedName(const TForm1& form)
 {
-    auto* dialog = form.findChild<QFileDialog*>(QStringLiteral("SaveDialog1"));
-    if (dialog == nullptr) {
-        return {};
-    }
-    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    return form.ProposedFileName();
+}
+
+QString ShownName(const QFileDialog& dialog)
+{
+    const auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     return edit != nullptr ? edit->text() : QString();
 }
 
