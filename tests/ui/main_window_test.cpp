@@ -140,6 +140,8 @@ private slots:
         QCOMPARE(widget->toolTip(), hint);
         QCOMPARE(widget->font().family(), family);
         QCOMPARE(widget->font().pixelSize(), pixelSize);
+        QString whyNot;
+        QVERIFY2(halvane::testing::ResolvesAsRequested(widget->font(), whyNot), qPrintable(whyNot));
         QCOMPARE(TabOrder().indexOf(name), tabIndex);
     }
 

@@ -109,6 +109,11 @@ struct Report {
 // Types name into the save dialog's file name box and presses Enter, as a user would.
 void TypeAndAccept(QFileDialog& dialog, const QString& name);
 
+// Whether the font that `font` really resolves to here (QFontInfo) is the requested family or
+// its metric-compatible stand-in (Liberation for Arial and Courier New, a sans-serif face for
+// MS Sans Serif), at the requested pixel height; why not, in whyNot.
+[[nodiscard]] bool ResolvesAsRequested(const QFont& font, QString& whyNot);
+
 // The name the form's save dialog will propose, without opening it.
 QString ProposedName(const TForm1& form);
 
