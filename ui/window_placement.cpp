@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -12,13 +13,16 @@ namespace halvane {
 
 namespace {
 
-// Waits for the window's first exposure, places it again and activates it, then goes.
-class FirstExposure : public QObject {
+// Places the window again whenever an exposure shows that the frame changed since it was
+// last placed: a window manager may add its frame after the first exposure. Activates the
+// window on its first exposure, and goes a little later.
+class FrameWatch : public QObject {
 public:
-    FirstExposure(QWidget& window, std::function<void()> place)
+    FrameWatch(QWidget& window, std::function<void()> place)
         : QObject(&window)
         , m_window(window)
         , m_place(std::move(place))
+        , m_placedWith(window.windowHandle()->frameMargins())
     {
         m_window.windowHandle()->installEventFilter(this);
     }
@@ -27,11 +31,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         QWindow* handle = m_window.windowHandle();
-        if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
-            handle->removeEventFilter(this);
+        if (watched != handle || event->type() != QEvent::Expose || !handle->isExposed()) {
+            return false;
+        }
+        if (handle->frameMargins() != m_placedWith) {
+            m_placedWith = handle->frameMargins();
             m_place();
+        }
+        if (!m_activated) {
+            m_activated = true;
             m_window.activateWindow();
-            deleteLater();
+            constexpr int kSettleMs = 1000;
+            QTimer::singleShot(kSettleMs, this, [this] {
+                m_window.windowHandle()->removeEventFilter(this);
+                deleteLater();
+            });
         }
         return false;
     }
@@ -39,6 +53,8 @@ protected:
 private:
     QWidget& m_window;
     std::function<void()> m_place;
+    QMargins m_placedWith;
+    bool m_activated = false;
 };
 
 } // namespace
@@ -56,7 +72,7 @@ void PlaceOnFirstShow(QWidget& window, const std::function<void()>& place)
 {
     place();
     if (window.windowHandle() != nullptr) {
-        new FirstExposure(window, place);
+        new FrameWatch(window, place);
     }
 }
 
