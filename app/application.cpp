@@ -4,6 +4,8 @@
 #include "ui/error_report.h"
 
 #include <QIcon>
+#include <QProcess>
+#include <QSettings>
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -12,6 +14,9 @@ Application::Application(int& argc, char** argv)
     // every window caption.
     setApplicationName(QString::fromLatin1(kTitle));
     setApplicationVersion(QString::fromLatin1(halvane::kVersion));
+    // The desktop entry's id, so that a Wayland shell finds the launcher and icon for the windows.
+    setDesktopFileName(QString::fromLatin1(kDesktopId));
+    KeepNoSettings();
     setWindowIcon(QIcon(QString::fromLatin1(kIconPath)));
 }
 
@@ -23,4 +28,17 @@ bool Application::notify(QObject* receiver, QEvent* event)
         halvane::ReportCurrentException();
     }
     return false;
+}
+
+void Application::KeepNoSettings()
+{
+    // The program keeps no settings, yet parts of Qt would: the file dialog stores its history,
+    // last folder and view under HOME and reads them back. Every settings file of the process
+    // is placed where none can be made, so nothing is written and nothing stale is read.
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+            QSettings::setPath(format, scope, QProcess::nullDevice());
+        }
+    }
 }

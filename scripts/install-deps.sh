@@ -15,8 +15,11 @@ run_packages="cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libg
     fonts-liberation fonts-dejavu-core"
 # desktop-file-utils, appstream, groff-base: the identity files' validators; dpkg-dev, file:
 # CPack's computed package dependencies; binutils (readelf, nm): the hardening check.
+# dbus, at-spi2-core, python3-pyatspi, x11-utils: the screen reader's view of the windows over
+# the accessibility bus, and the windows' X11 class.
 test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-    desktop-file-utils appstream groff-base dpkg-dev file binutils"
+    desktop-file-utils appstream groff-base dpkg-dev file binutils
+    dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 x11-utils"
 # The version whose output .clang-format and .clang-tidy are tuned for.
 lint_packages="clang-format-14 clang-tidy-14"
 
@@ -51,4 +54,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
 # shellcheck disable=SC2086 # one word a package
-$sudo apt-get install -y -qq --no-install-recommends $missing
+$sudo apt-get install -y -qq -o DPkg::Lock::Timeout=300 --no-install-recommends $missing

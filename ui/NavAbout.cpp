@@ -1,17 +1,18 @@
 #include "ui/NavAbout.h"
 
 #include "ui/rz_label.h"
+#include "ui/window_placement.h"
 
 #include <QDesktopServices>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 #include <QUrl>
+#include <QWindow>
 
 #include <optional>
 
@@ -33,6 +34,33 @@ QString Unscramble(std::string_view stored)
 }
 
 } // namespace halvane::hidden_note
+
+namespace halvane {
+
+QPalette ClassicFacePalette()
+{
+    const QColor face(212, 208, 200);
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    const QColor shadow(128, 128, 128);
+    // The roles as the classic Windows scheme has them; text boxes keep a white field.
+    QPalette palette(black, face, white, shadow, QColor(160, 160, 160), black, white, white, face);
+    palette.setColor(QPalette::Shadow, QColor(64, 64, 64));
+    palette.setColor(QPalette::Highlight, QColor(10, 36, 106));
+    palette.setColor(QPalette::HighlightedText, white);
+    palette.setColor(QPalette::AlternateBase, face);
+    palette.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+    palette.setColor(QPalette::ToolTipText, black);
+    palette.setColor(QPalette::PlaceholderText, shadow);
+    palette.setColor(QPalette::Link, QColor(0, 0, 255));
+    palette.setColor(QPalette::LinkVisited, QColor(128, 0, 128));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, shadow);
+    palette.setColor(QPalette::Disabled, QPalette::Text, shadow);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, shadow);
+    return palette;
+}
+
+} // namespace halvane
 
 namespace {
 
@@ -76,6 +104,12 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
     widget->setPalette(palette);
 }
 
+// The part of the window an expose event uncovers: Qt keeps it protected (QPaintEvent has
+// it too, but only for the parts Qt itself decided to repaint).
+struct ExposedRegion : QExposeEvent {
+    static const QRegion& Of(const QExposeEvent& event) { return event.*(&ExposedRegion::m_region); }
+};
+
 struct LabelLayout {
     const char* name = "";
     QRect geometry;
@@ -110,12 +144,12 @@ TAboutBox::TAboutBox(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
         | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientSize);
-    // The box has the colour of a button's face. It is set as the window colour, not by drawing
-    // the box in the button role: children would take that role and draw their text in the
-    // button-text colour, whatever their own.
-    SetColour(this, QPalette::Window, palette().color(QPalette::Button));
+    // The box has the colour of a button's face, as its window colour: drawn in the button role,
+    // children would take that role and draw their text in the button-text colour, whatever
+    // their own. A dark theme's face would hide the black, navy and blue text, so the face is
+    // always the classic light one.
+    setPalette(halvane::ClassicFacePalette());
     setFont(ArialFont(11));
-    SetColour(this, QPalette::WindowText, Qt::black);
 
     BuildPanel();
 
@@ -128,12 +162,6 @@ TAboutBox::TAboutBox(QWidget* parent)
     goBtn->setFocus();
     connect(goBtn, &QPushButton::clicked, this, &TAboutBox::GoBtnClick);
     setTabOrder(m_panel1->findChild<QPlainTextEdit*>(QStringLiteral("Disclaim2")), goBtn);
-
-    // Centred by hand: without a parent Qt would place the window by a guessed frame.
-    if (const QScreen* shown = screen()) {
-        setGeometry(
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kClientSize, shown->availableGeometry()));
-    }
 }
 
 void TAboutBox::BuildPanel()
@@ -190,6 +218,7 @@ void TAboutBox::BuildPanel()
     disclaimer->setFont(ArialFont(11, true));
     SetColour(disclaimer, QPalette::Text, Qt::darkCyan);
     disclaimer->setReadOnly(true);
+    disclaimer->setAccessibleName(QStringLiteral("Disclaimer"));
     disclaimer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     disclaimer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -207,6 +236,14 @@ void TAboutBox::BuildPanel()
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle()) {
+        // Qt puts back an uncovered part of a window from its own copy, which still holds the
+        // note; a part uncovered is to be painted afresh, without it.
+        if (m_hiddenNoteDrawn && event->type() == QEvent::Expose) {
+            update(ExposedRegion::Of(*static_cast<QExposeEvent*>(event)));
+        }
+        return false;
+    }
     if (watched == m_quilletHttp) {
         return FilterLinkEvent(event);
     }
@@ -255,6 +292,26 @@ bool TAboutBox::FilterPanelEvent(QEvent* event)
     }
 }
 
+void TAboutBox::showEvent(QShowEvent* event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        halvane::PlaceOnFirstShow(*this, [this] { halvane::CentreOnScreen(*this, kClientSize); });
+        windowHandle()->installEventFilter(this);
+    }
+    QDialog::showEvent(event);
+}
+
+void TAboutBox::keyPressEvent(QKeyEvent* event)
+{
+    // Only "Continue" and the close box end the box.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TAboutBox::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
@@ -262,6 +319,7 @@ void TAboutBox::paintEvent(QPaintEvent* event)
         return;
     }
     m_drawHiddenNote = false;
+    m_hiddenNoteDrawn = true;
 
     QPainter painter(this);
     painter.setFont(WithSansSerifFace(font(), QStringLiteral("Ariel"), 16));

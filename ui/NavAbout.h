@@ -7,12 +7,16 @@
 #include <string_view>
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMouseEvent;
+class QPalette;
 
 // The start-up About box: title, version, credits, disclaimer and distribution terms, a web
-// link, and "Continue", which accepts it. Shift + right click on the bare panel swaps the
-// panel for a hidden note, drawn once onto the window until its next repaint.
+// link, and "Continue", which accepts it; only it and the close box close the box (Escape does
+// not). Its colours are drawn on the classic light button face, whatever the desktop's theme.
+// Shift + right click on the bare panel swaps the panel for a hidden note, drawn once onto the
+// window until that part of it is next repainted.
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
@@ -20,7 +24,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildPanel();
@@ -35,8 +41,18 @@ private:
     QFrame* m_panel1 = nullptr;
     QLabel* m_quilletHttp = nullptr;
     bool m_linkPressed = false;
+    bool m_placed = false;
     bool m_drawHiddenNote = false;
+    bool m_hiddenNoteDrawn = false;
 };
+
+namespace halvane {
+
+// The classic light button face with black text, a white highlight and a grey shadow, in every
+// colour group: the face the About box's pure colours were chosen for.
+QPalette ClassicFacePalette();
+
+} // namespace halvane
 
 // The hidden note's two lines are kept with every character code shifted up by kShift, so
 // that they do not show as plain text in the program file.

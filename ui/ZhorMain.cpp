@@ -1,19 +1,17 @@
 #include "ui/ZhorMain.h"
 
+#include "ui/accessible_interfaces.h"
 #include "ui/error_report.h"
+#include "ui/window_placement.h"
 #include "ui/word_list_view.h"
 #include "wordgen/lumai.h"
 #include "wordgen/zhor_canon.h"
 #include "wordgen/zhor_extended.h"
 
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
-#include <QStyle>
 #include <QWindow>
 
 #include <filesystem>
@@ -21,6 +19,7 @@
 namespace {
 
 constexpr QSize kOuterSize{640, 480};
+constexpr QSize kSaveDialogSize{760, 480};
 
 QFont PixelFont(const QString& family, int pixelSize)
 {
@@ -34,6 +33,7 @@ QFont PixelFont(const QString& family, int pixelSize)
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent)
 {
+    halvane::InstallAccessibleInterfaces();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Halvane Alien Word Gen by Brannoc") + QString(45, QLatin1Char(' '))
         + QStringLiteral("Version 1.1 ( 20 Feb 2002)"));
@@ -75,6 +75,7 @@ void TForm1::CreateControls()
     ListBox1->setGeometry(8, 8, 441, 441);
     ListBox1->setFont(PixelFont(QStringLiteral("Courier New"), 13));
     ListBox1->setModel(&m_model);
+    ListBox1->setAccessibleName(tr("Words"));
 
     Label2 = new QLabel(tr("Many thanks to Teodor, the author of the extended tables, for allowing their "
                            "use. teodor.example.org"),
@@ -83,13 +84,21 @@ void TForm1::CreateControls()
     Label2->setGeometry(464, 376, 153, 52);
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
 
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
-    SaveDialog1->setNameFilter(tr("Text Files (*.txt)"));
+QFileDialog& TForm1::SaveDialog()
+{
+    if (SaveDialog1 == nullptr) {
+        SaveDialog1 = new QFileDialog(this);
+        SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+        SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+        SaveDialog1->setFileMode(QFileDialog::AnyFile);
+        SaveDialog1->setDefaultSuffix(QStringLiteral("txt"));
+        SaveDialog1->setNameFilter(tr("Text Files (*.txt)"));
+        // Wide enough for the name, size, type and date columns of its detail view.
+        SaveDialog1->resize(kSaveDialogSize);
+    }
+    return *SaveDialog1;
 }
 
 void TForm1::FormCreate()
@@ -105,7 +114,7 @@ void TForm1::SetListCapacity(std::size_t capacity)
 
 void TForm1::MakeBatch(const QString& proposedName, halvane::WordMaker maker)
 {
-    SaveDialog1->selectFile(proposedName);
+    m_proposedName = proposedName;
     m_model.AddBatch(maker, m_source);
 }
 
@@ -134,49 +143,35 @@ void TForm1::Button3Click()
     if (m_words.Empty()) {
         return;
     }
-    if (SaveDialog1->exec() != QDialog::Accepted) {
+    QFileDialog& dialog = SaveDialog();
+    if (!m_proposedName.isEmpty()) {
+        dialog.selectFile(m_proposedName);
+    }
+    if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    const QStringList chosen = SaveDialog1->selectedFiles();
+    const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) {
         return;
     }
-    const QString& path = chosen.constFirst();
-    // Proposed next time, until a word-making button is pressed. Qt's own dialog cannot go to a
-    // folder that does not exist, and then keeps the name as it was typed.
-    if (QFileInfo(path).dir().exists()) {
-        SaveDialog1->selectFile(path);
-    }
-    m_words.SaveToFile(std::filesystem::path(path.toStdU16String()));
+    // Proposed next time, as the dialog returned it, until a word-making button is pressed;
+    // also when the save fails, so that the user can mend the name.
+    m_proposedName = chosen.constFirst();
+    m_words.SaveToFile(std::filesystem::path(m_proposedName.toStdU16String()));
 }
 
 void TForm1::showEvent(QShowEvent* event)
 {
     if (!m_placed) {
         m_placed = true;
-        CenterOnScreen();
-        // A window manager's frame is known only once the window is on screen: place it again then.
-        windowHandle()->installEventFilter(this);
+        halvane::PlaceOnFirstShow(*this, [this] { CentreOnScreen(); });
     }
     QWidget::showEvent(event);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
+void TForm1::CentreOnScreen()
 {
-    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-        windowHandle()->removeEventFilter(this);
-        if (size().grownBy(windowHandle()->frameMargins()) != kOuterSize) {
-            CenterOnScreen();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TForm1::CenterOnScreen()
-{
-    // Where the platform knows the frame already, the outer size includes it.
+    // The outer size is fixed; the client area is what the frame leaves of it.
     const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
-    const QRect outer
-        = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, kOuterSize, screen()->availableGeometry());
-    setGeometry(outer.marginsRemoved(frame));
+    halvane::CentreOnScreen(*this, kOuterSize.shrunkBy(frame));
 }

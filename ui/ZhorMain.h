@@ -1,9 +1,9 @@
 #pragma once
 
-#include "wordlist/word_list.h"
 #include "ui/word_list_model.h"
 #include "wordgen/random_source.h"
 #include "wordgen/word.h"
+#include "wordlist/word_list.h"
 
 #include <QWidget>
 
@@ -18,6 +18,9 @@ class WordListView;
 // style to the sorted list, and buttons to save and to clear it. It owns the word list, the save
 // dialog and the program's one random source. Controls sit at fixed places and sizes.
 //
+// The save dialog is made when "Save List" is first pressed, so that the window opens quickly;
+// until then the window only remembers the name it will propose.
+//
 // A handler's failure (a full list, a save that did not happen) is shown in the error report
 // and the window goes on.
 class TForm1 : public QWidget {
@@ -31,6 +34,9 @@ public:
     // Most words the list takes: the view's row limit, or less for tests.
     void SetListCapacity(std::size_t capacity);
 
+    // The file name the save dialog proposes when it next opens.
+    [[nodiscard]] QString ProposedFileName() const { return m_proposedName; }
+
 public slots:
     void Button1Click();
     void Button4Click();
@@ -40,18 +46,19 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
     void FormCreate();
     void MakeBatch(const QString& proposedName, halvane::WordMaker maker);
-    void CenterOnScreen();
+    QFileDialog& SaveDialog();
+    void CentreOnScreen();
 
     halvane::WordList m_words;
     WordListModel m_model{m_words};
     halvane::RandomSource m_source;
     bool m_placed = false;
+    QString m_proposedName;
 
     QPushButton* Button1 = nullptr;
     QPushButton* Button4 = nullptr;
@@ -60,5 +67,5 @@ private:
     QPushButton* Button2 = nullptr;
     WordListView* ListBox1 = nullptr;
     QLabel* Label2 = nullptr;
-    QFileDialog* SaveDialog1 = nullptr;
+    QFileDialog* SaveDialog1 = nullptr; // made by SaveDialog()
 };

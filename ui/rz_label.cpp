@@ -1,5 +1,7 @@
 #include "ui/rz_label.h"
 
+#include "ui/accessible_interfaces.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <utility>
@@ -10,6 +12,8 @@ TRzLabel::TRzLabel(QString text, QWidget* parent)
 {
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    setAccessibleName(m_text);
+    halvane::InstallAccessibleInterfaces();
 }
 
 QSize TRzLabel::sizeHint() const

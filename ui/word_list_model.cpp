@@ -33,7 +33,34 @@ Qt::ItemFlags WordListModel::flags(const QModelIndex& index) const
 
 std::size_t WordListModel::AddBatch(halvane::WordMaker maker, halvane::RandomSource& source)
 {
-    return m_words.AddBatch(maker, source, this);
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_held = persistentIndexList();
+    m_heldRows.clear();
+    for (const QModelIndex& index : std::as_const(m_held)) {
+        m_heldRows.push_back(index.row());
+    }
+    std::size_t added = 0;
+    try {
+        added = m_words.AddBatch(maker, source, this);
+    } catch (...) {
+        EndBatch();
+        throw;
+    }
+    EndBatch();
+    return added;
+}
+
+void WordListModel::EndBatch()
+{
+    QModelIndexList moved;
+    moved.reserve(m_held.size());
+    for (std::size_t i = 0; i < m_heldRows.size(); ++i) {
+        moved << index(m_heldRows[i], m_held[static_cast<qsizetype>(i)].column());
+    }
+    changePersistentIndexList(m_held, moved);
+    m_held.clear();
+    m_heldRows.clear();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void WordListModel::Clear()
@@ -43,11 +70,12 @@ void WordListModel::Clear()
 
 void WordListModel::BeforeInsert(std::size_t row)
 {
-    const int at = static_cast<int>(row);
-    beginInsertRows(QModelIndex(), at, at);
+    // A word inserted at or above a held row pushes it down by one.
+    for (int& held : m_heldRows) {
+        if (static_cast<std::size_t>(held) >= row) {
+            ++held;
+        }
+    }
 }
 
-void WordListModel::AfterInsert(std::size_t /*row*/)
-{
-    endInsertRows();
-}
+void WordListModel::AfterInsert(std::size_t /*row*/) { }

@@ -1,18 +1,20 @@
 #pragma once
 
-#include "wordlist/word_list.h"
 #include "wordgen/random_source.h"
 #include "wordgen/word.h"
+#include "wordlist/word_list.h"
 
 #include <QAbstractListModel>
 
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 // Shows a WordList as a list model, one word a row in list order. Every change to the list goes
-// through the model, which tells its views row by row as a batch inserts words, and with one
-// reset when the list is cleared. The model keeps no copy of the words, so it costs the same
-// at any length.
+// through the model, which tells its views of a whole batch as one layout change (the rows it
+// held keep their indexes, moved to where their words went), and of a clear as one reset. A
+// batch is thus one event for a screen reader, not a hundred. The model keeps no copy of the
+// words, so it costs the same at any length.
 class WordListModel : public QAbstractListModel, private halvane::InsertObserver {
     Q_OBJECT
 public:
@@ -24,8 +26,8 @@ public:
 
     [[nodiscard]] const halvane::WordList& Words() const { return m_words; }
 
-    // WordList::AddBatch, with the views told of each word inserted. Throws ListFullError when
-    // the list fills up; the words added before it stay and are shown.
+    // WordList::AddBatch, with the views told once, at its end. Throws ListFullError when the
+    // list fills up; the words added before it stay and are shown.
     std::size_t AddBatch(halvane::WordMaker maker, halvane::RandomSource& source);
 
     void Clear();
@@ -47,6 +49,10 @@ public:
 private:
     void BeforeInsert(std::size_t row) override;
     void AfterInsert(std::size_t row) override;
+    void EndBatch();
 
     halvane::WordList& m_words;
+    // During a batch: the views' persistent indexes, and the rows their words have moved to.
+    QModelIndexList m_held;
+    std::vector<int> m_heldRows;
 };

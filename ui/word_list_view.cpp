@@ -1,5 +1,7 @@
 #include "ui/word_list_view.h"
 
+#include "ui/accessible_interfaces.h"
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -28,6 +30,8 @@ WordListView::WordListView(QWidget* parent)
     , m_copy(new QAction(tr("Copy"), this))
     , m_copyAll(new QAction(tr("Copy All"), this))
 {
+    halvane::InstallAccessibleInterfaces();
+
     setSelectionMode(SingleSelection);
     setSelectionBehavior(SelectRows);
     setEditTriggers(NoEditTriggers);
@@ -47,11 +51,13 @@ void WordListView::setModel(QAbstractItemModel* model)
     if (QAbstractItemModel* old = this->model()) {
         disconnect(old, &QAbstractItemModel::rowsRemoved, this, &WordListView::RowCountChanged);
         disconnect(old, &QAbstractItemModel::layoutChanged, this, &WordListView::RowCountChanged);
+        disconnect(old, &QAbstractItemModel::layoutChanged, this, &WordListView::RowsMoved);
     }
     QAbstractItemView::setModel(model);
     if (model != nullptr) {
         connect(model, &QAbstractItemModel::rowsRemoved, this, &WordListView::RowCountChanged);
         connect(model, &QAbstractItemModel::layoutChanged, this, &WordListView::RowCountChanged);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &WordListView::RowsMoved);
     }
     RowCountChanged();
 }
@@ -227,6 +233,49 @@ QRegion WordListView::visualRegionForSelection(const QItemSelection& selection) 
     return region;
 }
 
+void WordListView::AnnounceRow(QAccessible::Event event, const QModelIndex& index)
+{
+    if (!QAccessible::isActive() || !index.isValid()) {
+        return;
+    }
+    QAccessibleEvent announcement(this, event);
+    announcement.setChild(index.row());
+    QAccessible::updateAccessibility(&announcement);
+}
+
+void WordListView::RowsMoved()
+{
+    // Qt itself tells readers of the layout change, once per batch.
+    ++m_rowsChanges;
+}
+
+void WordListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (hasFocus()) {
+        AnnounceRow(QAccessible::Focus, current);
+    }
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void WordListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    // One row at most is selected.
+    AnnounceRow(QAccessible::SelectionRemove, deselected.indexes().value(0));
+    AnnounceRow(QAccessible::SelectionAdd, selected.indexes().value(0));
+    QAbstractItemView::selectionChanged(selected, deselected);
+}
+
+void WordListView::focusInEvent(QFocusEvent* event)
+{
+    const QModelIndex current = currentIndex();
+    QAbstractItemView::focusInEvent(event);
+    // The row a reader should speak, after the list itself. A row made current just now has
+    // been announced already.
+    if (current == currentIndex()) {
+        AnnounceRow(QAccessible::Focus, current);
+    }
+}
+
 void WordListView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
@@ -283,6 +332,7 @@ void WordListView::rowsInserted(const QModelIndex& parent, int start, int end)
 
 void WordListView::reset()
 {
+    ++m_rowsChanges;
     QAbstractItemView::reset();
     RowCountChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QAccessible>
 
 class QAction;
 
@@ -11,6 +12,9 @@ class QAction;
 // bar counts rows (its value is the top row), painting touches only the visible rows, and an
 // insert only moves the scroll bar's range. Rows are painted by the item delegate, so selection
 // and focus look as in any other view. Text is clipped at the right edge, not elided.
+//
+// Screen readers see a list with one item per row (WordListAccessible), and hear of the focused
+// row, of selection changes, and of each batch of new rows as one change.
 //
 // Copy (Ctrl+C, and in the context menu) puts the selected row's text on the clipboard;
 // Copy All puts every row's, one a line, in row order.
@@ -32,6 +36,14 @@ public:
     // Rows that fit whole in the viewport (at least one).
     [[nodiscard]] int FullRowsShown() const;
 
+    // Rows of the model shown, and the index of a row (invalid outside 0 … RowCount()-1).
+    [[nodiscard]] int RowCount() const;
+    [[nodiscard]] QModelIndex RowIndex(int row) const;
+
+    // Counts the times rows moved or went (a batch, a reset), so that what was said of a row
+    // number can be known to be out of date.
+    [[nodiscard]] quint64 RowsChanges() const { return m_rowsChanges; }
+
     [[nodiscard]] QAction* CopyAction() const { return m_copy; }
     [[nodiscard]] QAction* CopyAllAction() const { return m_copyAll; }
 
@@ -48,6 +60,9 @@ protected:
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     [[nodiscard]] QRegion visualRegionForSelection(const QItemSelection& selection) const override;
 
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -57,12 +72,13 @@ protected slots:
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
 
 private:
+    void AnnounceRow(QAccessible::Event event, const QModelIndex& index);
+    void RowsMoved();
     void RowCountChanged();
-    [[nodiscard]] int RowCount() const;
     [[nodiscard]] int RowAt(int y) const;
-    [[nodiscard]] QModelIndex RowIndex(int row) const;
     [[nodiscard]] QString RowText(int row) const;
 
+    quint64 m_rowsChanges = 0;
     QAction* m_copy = nullptr;
     QAction* m_copyAll = nullptr;
 };

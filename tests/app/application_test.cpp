@@ -4,6 +4,8 @@
 #include "tests/ui/qt_test_support.h"
 #include "ui/error_report.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 
 #include <stdexcept>
@@ -55,6 +57,21 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(window.windowHandle()->title(), QStringLiteral("A caption"));
         QCOMPARE(window.windowIcon().cacheKey(), icon.cacheKey());
+    }
+
+    void desktopEntryMatchesTheWindows()
+    {
+        // Wayland shells match the windows to the entry by this id; X11 ones by the class.
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral(HALVANE_APP_ID));
+        QFile entry(QStringLiteral(HALVANE_DESKTOP_ENTRY));
+        QVERIFY2(entry.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(entry.fileName()));
+        QCOMPARE(QFileInfo(entry.fileName()).completeBaseName(), QGuiApplication::desktopFileName());
+        QStringList keys;
+        while (!entry.atEnd()) {
+            keys << QString::fromUtf8(entry.readLine()).trimmed();
+        }
+        // Qt's X11 windows have the application name as their WM_CLASS class.
+        QVERIFY(keys.contains(QStringLiteral("StartupWMClass=") + QCoreApplication::applicationName()));
     }
 
     void reportText_data()

@@ -38,7 +38,10 @@ void CloseAboutBox(QDialog& box, CloseBy how)
         QTest::keyClick(&box, Qt::Key_Return);
         break;
     case CloseBy::Escape:
+        // Escape leaves the box up; Continue then closes it.
         QTest::keyClick(&box, Qt::Key_Escape);
+        QVERIFY(box.isVisible());
+        CloseAboutBox(box, CloseBy::Continue);
         break;
     case CloseBy::CloseBox:
         box.close();
@@ -57,7 +60,7 @@ private slots:
         QTest::addColumn<CloseBy>("how");
         QTest::newRow("Continue") << CloseBy::Continue;
         QTest::newRow("Enter") << CloseBy::Enter;
-        QTest::newRow("Escape") << CloseBy::Escape;
+        QTest::newRow("Escape, then Continue") << CloseBy::Escape;
         QTest::newRow("close box") << CloseBy::CloseBox;
     }
 

@@ -1,3 +1,4 @@
+#include "tests/ui/qt_test_support.h"
 #include "ui/NavAbout.h"
 #include "ui/rz_label.h"
 
@@ -12,7 +13,10 @@
 #include <QTextBlock>
 #include <QWindow>
 
+#include <QScopeGuard>
+
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -50,6 +54,30 @@ int PixelsNear(QWidget* control, const QColor& colour)
         }
     }
     return count;
+}
+
+// The contrast ratio of two colours as WCAG 2 defines it (1 to 21).
+double Contrast(const QColor& one, const QColor& other)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
+            + 0.0722 * linear(colour.blueF());
+    };
+    const double a = luminance(one) + 0.05;
+    const double b = luminance(other) + 0.05;
+    return std::max(a, b) / std::min(a, b);
+}
+
+// A dark desktop theme: light text on dark faces and fields.
+QPalette DarkPalette()
+{
+    const QColor face(53, 53, 53);
+    const QColor field(25, 25, 25);
+    const QColor text(230, 230, 230);
+    return {text, face, face.lighter(150), face.darker(150), face.darker(120), text, Qt::white, field, face};
 }
 
 // Enough pixels for a stroke of text, not a stray edge.
@@ -162,6 +190,9 @@ private slots:
     void hiddenNoteOnlyForShiftRightOnBarePanel_data();
     void hiddenNoteOnlyForShiftRightOnBarePanel();
     void hiddenNoteStoredScrambled();
+    void hiddenNoteGoesWhereUncovered();
+    void escapeDoesNotClose();
+    void darkThemeKeepsTheLightFace();
 
 private:
     template <typename Widget = QWidget> Widget* Control(const char* name) const
@@ -274,6 +305,8 @@ void AboutBoxTest::controls()
     QCOMPARE(control->font().pixelSize(), pixelSize);
     QCOMPARE(control->font().bold(), bold);
     QCOMPARE(control->font().underline(), underline);
+    QString whyNot;
+    QVERIFY2(halvane::testing::ResolvesAsRequested(control->font(), whyNot), qPrintable(whyNot));
     QCOMPARE(control->palette().color(QPalette::ColorRole(colourRole)), colour);
     if (!text.isEmpty()) {
         QVERIFY2(PixelsNear(control, colour) >= kTextPixels, "text not drawn in its colour");
@@ -551,6 +584,78 @@ void AboutBoxTest::hiddenNoteStoredScrambled()
             QVERIFY2(character.unicode() >= 0x20 && character.unicode() < 0x7F, qPrintable(shown));
         }
         QVERIFY2(shown.contains(u' '), qPrintable(shown)); // words, not a code
+    }
+}
+
+void AboutBoxTest::hiddenNoteGoesWhereUncovered()
+{
+    PaintCounter counter;
+    m_box->installEventFilter(&counter);
+    QTest::mouseClick(Control("Panel1"), Qt::RightButton, Qt::ShiftModifier, kBarePanel);
+    QTRY_VERIFY(counter.paints > 0);
+    QVERIFY(!DarkPixels(Surface(), QRect(0, 0, 569, 90)).isNull());
+
+    // Another window lay over the first line and is gone: only that part is painted afresh.
+    QWindow* window = m_box->windowHandle();
+    QExposeEvent uncovered(QRegion(0, 0, 569, 90));
+    QCoreApplication::sendEvent(window, &uncovered);
+    QTRY_VERIFY(DarkPixels(Surface(), QRect(0, 0, 569, 90)).isNull());
+    QVERIFY(!DarkPixels(Surface(), QRect(0, 90, 569, 242)).isNull());
+
+    QExposeEvent rest(QRegion(0, 90, 569, 242));
+    QCoreApplication::sendEvent(window, &rest);
+    QTRY_VERIFY(DarkPixels(Surface(), kAboveTheButton).isNull());
+}
+
+void AboutBoxTest::escapeDoesNotClose()
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    Control("Disclaim2")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(m_box.get(), Qt::Key_Escape);
+    QVERIFY(m_box->isVisible());
+    QCOMPARE(m_box->result(), 0);
+}
+
+void AboutBoxTest::darkThemeKeepsTheLightFace()
+{
+    m_box.reset();
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&before] { QApplication::setPalette(before); });
+    QApplication::setPalette(DarkPalette());
+    TAboutBox box;
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+    const QColor classicFace(212, 208, 200);
+    const QImage surface = box.grab().toImage();
+    QCOMPARE(surface.pixelColor(kBareWindow), classicFace);
+    QCOMPARE(surface.pixelColor(kBarePanel + QPoint(9, 10)), classicFace);
+
+    struct Drawn {
+        const char* name;
+        QPalette::ColorRole text;
+        QPalette::ColorRole background;
+    };
+    const Drawn drawn[] = {{"RzLabel1", QPalette::WindowText, QPalette::Window},
+        {"Version", QPalette::WindowText, QPalette::Window},
+        {"Copyright", QPalette::WindowText, QPalette::Window},
+        {"email", QPalette::WindowText, QPalette::Window},
+        {"Comment1", QPalette::WindowText, QPalette::Window},
+        {"Disclaim1", QPalette::WindowText, QPalette::Window}, {"Disclaim2", QPalette::Text, QPalette::Base},
+        {"Comment2", QPalette::WindowText, QPalette::Window},
+        {"Site1", QPalette::WindowText, QPalette::Window}, {"Site2", QPalette::WindowText, QPalette::Window},
+        {"QuilletHTTP", QPalette::WindowText, QPalette::Window},
+        {"GoBtn", QPalette::ButtonText, QPalette::Button}};
+    for (const Drawn& control : drawn) {
+        auto* widget = box.findChild<QWidget*>(QLatin1String(control.name));
+        QVERIFY2(widget != nullptr, control.name);
+        const QColor text = widget->palette().color(control.text);
+        const QColor background = widget->palette().color(control.background);
+        // Red on the face, the weakest pair and large bold type, is 2.6 : 1.
+        const double contrast = Contrast(text, background);
+        QVERIFY2(contrast >= 2.5, qPrintable(QStringLiteral("%1: %2").arg(control.name).arg(contrast)));
+        QVERIFY2(PixelsNear(widget, text) >= kTextPixels, control.name);
     }
 }
 

@@ -7,10 +7,12 @@
 #include "wordgen/random_source.h"
 #include "wordgen/zhor_canon.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <memory>
 #include <optional>
@@ -22,6 +24,7 @@ using halvane::testing::ProposedName;
 using halvane::testing::Report;
 using halvane::testing::SavedFormOf;
 using halvane::testing::ShowMainWindow;
+using halvane::testing::ShownName;
 using halvane::testing::TypeAndAccept;
 using halvane::testing::WhenModal;
 using halvane::testing::WhenReported;
@@ -137,6 +140,8 @@ private slots:
         QCOMPARE(widget->toolTip(), hint);
         QCOMPARE(widget->font().family(), family);
         QCOMPARE(widget->font().pixelSize(), pixelSize);
+        QString whyNot;
+        QVERIFY2(halvane::testing::ResolvesAsRequested(widget->font(), whyNot), qPrintable(whyNot));
         QCOMPARE(TabOrder().indexOf(name), tabIndex);
     }
 
@@ -255,7 +260,7 @@ private slots:
         }
         QString shown;
         const auto opened = WhenModal<QFileDialog>([&shown](QFileDialog& dialog) {
-            shown = ProposedName(*dialog.parentWidget());
+            shown = ShownName(dialog);
             dialog.reject();
         });
         Click("Button3");
@@ -289,15 +294,32 @@ private slots:
         QCOMPARE(ListedWords(*m_form), words);
     }
 
-    void dialogSettings()
+    void dialogMadeOnFirstSaveWithItsSettings()
     {
-        auto* dialog = m_form->findChild<QFileDialog*>(QStringLiteral("SaveDialog1"));
-        QVERIFY(dialog != nullptr);
-        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
-        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("txt"));
-        QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Text Files (*.txt)")});
-        QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
-        QVERIFY(dialog->isSizeGripEnabled());
+        Click("Button1");
+        QVERIFY2(m_form->findChild<QFileDialog*>() == nullptr, "no save dialog before Save List");
+        int columnsWidth = 0;
+        int viewWidth = 0;
+        const auto opened = WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+            QCOMPARE(dialog.objectName(), QStringLiteral("SaveDialog1"));
+            QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
+            QCOMPARE(dialog.defaultSuffix(), QStringLiteral("txt"));
+            QCOMPARE(dialog.nameFilters(), QStringList{QStringLiteral("Text Files (*.txt)")});
+            QVERIFY(!dialog.testOption(QFileDialog::DontConfirmOverwrite));
+            QVERIFY(dialog.isSizeGripEnabled());
+            // The detail view's columns (name, size, type, date) fit its width.
+            const auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+            QVERIFY(details != nullptr);
+            for (int column = 0; column < details->header()->count(); ++column) {
+                columnsWidth += details->header()->sectionSizeHint(column);
+            }
+            viewWidth = details->viewport()->width();
+            dialog.reject();
+        });
+        Click("Button3");
+        QVERIFY(opened.Ran());
+        QVERIFY2(columnsWidth <= viewWidth,
+            qPrintable(QStringLiteral("%1 > %2").arg(columnsWidth).arg(viewWidth)));
     }
 
     void saveWritesTheListAndProposesItNextTime()
@@ -311,7 +333,7 @@ private slots:
 
         // The dialog proposes the file just written, and asks before replacing it.
         Click("Button2");
-        QCOMPARE(ProposedName(*m_form), QStringLiteral("words.txt"));
+        QCOMPARE(ProposedName(*m_form), path);
         Click("Button5");
         QCOMPARE(ProposedName(*m_form), QStringLiteral("lumaiwrd"));
         QVERIFY(Save("words.txt", QMessageBox::No));
@@ -329,6 +351,34 @@ private slots:
         Click("Button1");
         QVERIFY(Save("zhorword.txt", QMessageBox::Yes));
         QCOMPARE(ReadFile(path), SavedFormOf(ListedWords(*m_form)));
+    }
+
+    void failedSaveProposesTheNameTheDialogReturned()
+    {
+        Click("Button1");
+        const QString missing = m_folder->filePath(QStringLiteral("missing/words.txt"));
+        Report report;
+        std::optional<ModalStep> reported;
+        const auto opened = WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+            reported.emplace(WhenReported(report));
+            TypeAndAccept(dialog, m_folder->filePath(QStringLiteral("missing/words")));
+        });
+        Click("Button3");
+        QVERIFY(opened.Ran() && reported && reported->Ran());
+        QCOMPARE(report.text, QStringLiteral("Cannot create file ") + missing + '.');
+        QCOMPARE(ProposedName(*m_form), missing);
+
+        // Accepted as proposed, the dialog returns that name again.
+        QStringList chosen;
+        const auto again = WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+            reported.emplace(WhenReported(report));
+            connect(&dialog, &QFileDialog::filesSelected, &dialog,
+                [&chosen](const QStringList& files) { chosen = files; });
+            TypeAndAccept(dialog, ShownName(dialog)); // Enter on what it shows
+        });
+        Click("Button3");
+        QVERIFY(again.Ran());
+        QCOMPARE(chosen, QStringList{missing});
     }
 
     void fullListIsReportedAndWindowGoesOn()

@@ -1,6 +1,8 @@
 #include "tests/ui/qt_test_support.h"
 
 #include <QAbstractItemView>
+#include <QFontInfo>
+#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -100,13 +102,33 @@ std::string SyntheticWord(std::size_t number)
     return word;
 }
 
-QString ProposedName(QWidget& form)
+bool ResolvesAsRequested(const QFont& font, QString& whyNot)
 {
-    auto* dialog = form.findChild<QFileDialog*>(QStringLiteral("SaveDialog1"));
-    if (dialog == nullptr) {
-        return {};
-    }
-    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    static const QHash<QString, QStringList> kStandIns{
+        {QStringLiteral("Arial"), {QStringLiteral("Liberation Sans")}},
+        {QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono")}},
+        {QStringLiteral("MS Sans Serif"),
+            {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans"),
+                QStringLiteral("Liberation Sans")}},
+    };
+    const QFontInfo used(font);
+    const QStringList accepted = QStringList{font.family()} + kStandIns.value(font.family());
+    whyNot = QStringLiteral("%1 %2 px asked, %3 %4 px used")
+                 .arg(font.family())
+                 .arg(font.pixelSize())
+                 .arg(used.family())
+                 .arg(used.pixelSize());
+    return accepted.contains(used.family()) && used.pixelSize() == font.pixelSize();
+}
+
+QString ProposedName(const TForm1& form)
+{
+    return form.ProposedFileName();
+}
+
+QString ShownName(const QFileDialog& dialog)
+{
+    const auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     return edit != nullptr ? edit->text() : QString();
 }
 

@@ -109,8 +109,16 @@ struct Report {
 // Types name into the save dialog's file name box and presses Enter, as a user would.
 void TypeAndAccept(QFileDialog& dialog, const QString& name);
 
-// The name the save dialog proposes (its file name box), without opening it.
-QString ProposedName(QWidget& form);
+// Whether the font that `font` really resolves to here (QFontInfo) is the requested family or
+// its metric-compatible stand-in (Liberation for Arial and Courier New, a sans-serif face for
+// MS Sans Serif), at the requested pixel height; why not, in whyNot.
+[[nodiscard]] bool ResolvesAsRequested(const QFont& font, QString& whyNot);
+
+// The name the form's save dialog will propose, without opening it.
+QString ProposedName(const TForm1& form);
+
+// The name an open save dialog shows in its file name box.
+QString ShownName(const QFileDialog& dialog);
 
 } // namespace halvane::testing
 

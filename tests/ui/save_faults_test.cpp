@@ -2,8 +2,8 @@
 // message in the error report, the old file byte for byte, no temporary file left, and a window
 // that goes on working.
 
-#include "tests/ui/qt_test_support.h"
 #include "tests/support/file_faults.h"
+#include "tests/ui/qt_test_support.h"
 #include "ui/ZhorMain.h"
 #include "ui/word_list_model.h"
 #include "ui/word_list_view.h"

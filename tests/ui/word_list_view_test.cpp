@@ -2,11 +2,11 @@
 // mouse, and Copy.
 
 #include "tests/ui/qt_test_support.h"
-#include "wordlist/word_list.h"
 #include "ui/word_list_model.h"
 #include "ui/word_list_view.h"
 #include "wordgen/random_source.h"
 #include "wordgen/zhor_extended.h"
+#include "wordlist/word_list.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -68,12 +68,25 @@ private slots:
         m_words.reset();
     }
 
-    void modelFollowsBatchesRowByRow()
+    void modelTellsOfABatchOnce()
     {
+        Fill(3);
+        const QPersistentModelIndex first = m_model->index(0);
+        const QPersistentModelIndex last = m_model->index(2);
+        const QString firstWord = first.data().toString();
+        const QString lastWord = last.data().toString();
         QSignalSpy inserted(m_model.get(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(m_model.get(), &QAbstractItemModel::layoutChanged);
         halvane::RandomSource source(7);
         const std::size_t added = m_model->AddBatch(halvane::MakeZhorExtendedWord, source);
-        QCOMPARE(static_cast<std::size_t>(inserted.size()), added);
+        QVERIFY(added > 50);
+        QCOMPARE(inserted.size(), 0);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(static_cast<std::size_t>(m_model->rowCount()), added + 3);
+        // Rows held by a view follow their words.
+        QCOMPARE(first.data().toString(), firstWord);
+        QCOMPARE(last.data().toString(), lastWord);
+        QVERIFY(last.row() > 2);
         QCOMPARE(static_cast<std::size_t>(m_model->rowCount()), m_words->Count());
         for (int row = 0; row < m_model->rowCount(); ++row) {
             const std::string_view word = m_words->At(static_cast<std::size_t>(row));
@@ -93,8 +106,10 @@ private slots:
         Fill(30);
         m_model->ResetWith([](halvane::WordList& words) { words.SetCapacity(40); });
         halvane::RandomSource source(3);
+        QSignalSpy changed(m_model.get(), &QAbstractItemModel::layoutChanged);
         QVERIFY_THROWS_EXCEPTION(
             halvane::ListFullError, m_model->AddBatch(halvane::MakeZhorExtendedWord, source));
+        QCOMPARE(changed.size(), 1);
         QCOMPARE(m_model->rowCount(), 40);
         QCOMPARE(m_view->verticalScrollBar()->maximum(), 40 - m_view->FullRowsShown());
     }

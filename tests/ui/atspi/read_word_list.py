@@ -1,0 +1,162 @@
+#!/usr/bin/python3
+"""Drives the real program as a screen reader user would, through the accessibility bus.
+
+Starts zhorword with a fresh, empty HOME, finds its About box, presses "Continue" and then
+"Make Zhor -- Canon" through their accessible actions, and reads the word list's rows. Checks
+that the main window has the keyboard focus without a window manager, that the windows' X11
+class is the desktop entry's StartupWMClass, and that nothing was written under HOME.
+
+    read_word_list.py ZHORWORD DESKTOP_ENTRY
+Exits 77 (skipped) when python3-pyatspi is missing.
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+try:
+    import pyatspi
+except ImportError:
+    print("python3-pyatspi is missing (scripts/install-deps.sh test)", file=sys.stderr)
+    sys.exit(77)
+
+TITLE = "Halvane Alien Word Generator"
+ABOUT_CAPTION = "About Halvane Alien Word Gen"
+MAIN_CAPTION_START = "Halvane Alien Word Gen by Brannoc"
+PATIENCE_S = 15
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def wait_for(what, find):
+    deadline = time.monotonic() + PATIENCE_S
+    while time.monotonic() < deadline:
+        try:
+            found = find()
+        except Exception:  # an object may vanish while it is read
+            found = None
+        if found is not None:
+            return found
+        time.sleep(0.1)
+    fail("no " + what + " within %d s" % PATIENCE_S)
+
+
+def descendants(node):
+    for index in range(node.childCount):
+        child = node.getChildAtIndex(index)
+        if child is None:
+            continue
+        yield child
+        # The list's rows are read separately; a window's tree is small otherwise.
+        if child.getRole() != pyatspi.ROLE_LIST:
+            yield from descendants(child)
+
+
+def find(node, role, name=None, name_start=None):
+    for child in descendants(node):
+        if child.getRole() != role:
+            continue
+        if name is not None and child.name != name:
+            continue
+        if name_start is not None and not child.name.startswith(name_start):
+            continue
+        return child
+    return None
+
+
+def the_program():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        application = desktop.getChildAtIndex(index)
+        if application is not None and application.name == TITLE:
+            return application
+    return None
+
+
+def press(button):
+    action = button.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    if "Press" not in names:
+        fail("%r offers no Press action, only %r" % (button.name, names))
+    action.doAction(names.index("Press"))
+
+
+def window_class(caption):
+    if shutil.which("xprop") is None:
+        return None
+    shown = subprocess.run(["xprop", "-name", caption, "WM_CLASS"], capture_output=True, text=True, timeout=10)
+    match = re.search(r'= "([^"]*)", "([^"]*)"', shown.stdout)
+    return match.group(2) if match else None
+
+
+def startup_wm_class(desktop_entry):
+    with open(desktop_entry, encoding="utf-8") as entry:
+        for line in entry:
+            if line.startswith("StartupWMClass="):
+                return line.rstrip("\n").split("=", 1)[1]
+    return None
+
+
+def main():
+    program, desktop_entry = sys.argv[1], sys.argv[2]
+    home = tempfile.mkdtemp()
+    environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/.config",
+                       XDG_DATA_HOME=home + "/.local/share", XDG_CACHE_HOME=home + "/.cache",
+                       XDG_STATE_HOME=home + "/.local/state")
+    running = subprocess.Popen([program], env=environment)
+    try:
+        application = wait_for("program on the accessibility bus", the_program)
+        about = wait_for("About box", lambda: find(application, pyatspi.ROLE_DIALOG, ABOUT_CAPTION))
+        press(wait_for("Continue button", lambda: find(about, pyatspi.ROLE_PUSH_BUTTON, "Continue")))
+
+        main_window = wait_for("main window", lambda: find(application, pyatspi.ROLE_FRAME,
+                                                            name_start=MAIN_CAPTION_START))
+        canon = wait_for("Make Zhor -- Canon", lambda: find(main_window, pyatspi.ROLE_PUSH_BUTTON,
+                                                             "Make Zhor -- Canon"))
+        # With no window manager to give it, the window takes the keyboard focus itself.
+        wait_for("keyboard focus on the first button",
+                 lambda: True if canon.getState().contains(pyatspi.STATE_FOCUSED) else None)
+
+        words_list = wait_for("word list", lambda: find(main_window, pyatspi.ROLE_LIST, "Words"))
+        if words_list.childCount != 0:
+            fail("the list holds %d rows before any button" % words_list.childCount)
+        press(canon)
+        wait_for("rows in the list", lambda: True if words_list.childCount > 0 else None)
+
+        rows = [words_list.getChildAtIndex(i) for i in range(words_list.childCount)]
+        words = [row.name for row in rows]
+        if len(words) > 100:
+            fail("one batch gave %d rows" % len(words))
+        if any(row.getRole() != pyatspi.ROLE_LIST_ITEM for row in rows):
+            fail("a row is not a list item")
+        if not all(re.fullmatch(r"[A-Za-z]+(-[A-Za-z]+)*", word) for word in words):
+            fail("rows that are not words: %r" % words[:5])
+        if [word.lower() for word in words] != sorted({word.lower() for word in words}):
+            fail("rows not sorted without repeats: %r" % words[:5])
+        print("read %d words: %s ... %s" % (len(words), words[0], words[-1]))
+
+        expected_class = startup_wm_class(desktop_entry)
+        shown_class = window_class(main_window.name)
+        if shutil.which("xprop") is not None and shown_class != expected_class:
+            fail("WM_CLASS class %r, desktop entry StartupWMClass %r" % (shown_class, expected_class))
+    finally:
+        running.send_signal(signal.SIGTERM)
+        try:
+            running.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            running.kill()
+    left = [os.path.join(root, name) for root, folders, files in os.walk(home) for name in folders + files]
+    shutil.rmtree(home, ignore_errors=True)
+    if left:
+        fail("written under HOME: %r" % left)
+    print("ok")
+
+
+main()
