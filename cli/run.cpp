@@ -1,18 +1,23 @@
 #include "cli/run.h"
 
 #include "halvane/version.h"
-#include "wordlist/atomic_file.h"
-#include "wordlist/word_list.h"
 #include "wordgen/possible_words.h"
+#include "wordlist/atomic_file.h"
+#include "wordlist/distinct_words.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace halvane::cli {
 namespace {
 
 constexpr std::string_view kProgramName = "halvane-words";
+// Words made for --list before they go into its set together.
+constexpr std::size_t kListRun = 4096;
 
 void Report(std::ostream& err, std::string_view message)
 {
@@ -56,17 +61,19 @@ void MakeWords(const Options& options, RandomSource& source, WordSink& sink)
         return;
     }
 
-    WordList list;
-    const std::uint64_t batches = options.count / WordList::kBatchAttempts;
-    for (std::uint64_t i = 0; i < batches; ++i) {
-        list.AddBatch(maker, source);
+    // The window's list after the same attempts holds the first spelling of each word, in list
+    // order; the words are sorted once at the end rather than kept sorted on the way.
+    DistinctWords distinct;
+    std::vector<std::string> run(kListRun);
+    for (std::uint64_t made = 0; made < options.count;) {
+        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kListRun, options.count - made));
+        for (std::size_t i = 0; i < size; ++i) {
+            run[i] = maker(source);
+        }
+        distinct.Add(std::span(run).first(size));
+        made += size;
     }
-    for (std::uint64_t i = batches * WordList::kBatchAttempts; i < options.count; ++i) {
-        list.Add(maker(source));
-    }
-    for (const std::string_view word : list) {
-        sink.Append(word);
-    }
+    distinct.TakeInListOrder([&sink](std::string_view word) { sink.Append(word); });
     sink.Finish();
 }
 

@@ -1,14 +1,14 @@
 #include "tests/wordlist/reference_order.h"
-#include "wordlist/word_list.h"
 #include "wordgen/lumai.h"
 #include "wordgen/zhor_extended.h"
+#include "wordlist/word_list.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -62,7 +62,7 @@ TEST(WordListTest, StartsEmpty)
     EXPECT_EQ(list.begin(), list.end());
     EXPECT_FALSE(list.Contains("Ka"));
     EXPECT_THROW((void)list.At(0), std::out_of_range);
-    EXPECT_EQ(list.Capacity(), static_cast<std::size_t>(INT_MAX));
+    EXPECT_EQ(list.Capacity(), std::numeric_limits<std::size_t>::max()); // no limit of its own
 }
 
 TEST(WordListTest, AddCountContainsAndClear)
