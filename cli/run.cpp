@@ -1,5 +1,6 @@
 #include "cli/run.h"
 
+#include "cli/progress.h"
 #include "halvane/version.h"
 #include "wordgen/possible_words.h"
 #include "wordlist/atomic_file.h"
@@ -24,13 +25,19 @@ void Report(std::ostream& err, std::string_view message)
     err << kProgramName << ": " << message << '\n' << std::flush;
 }
 
+// A line for standard error, prefixed with the program's name.
+std::string Said(std::string_view message)
+{
+    return std::string(kProgramName) + ": " + std::string(message);
+}
+
 void WriteText(BlockSink& out, std::string_view text)
 {
     out.Write(text);
     out.Flush();
 }
 
-void MakeWordsInto(const Options& options, BlockSink& out)
+void MakeWordsInto(const Options& options, BlockSink& out, std::ostream& err, bool errIsTerminal)
 {
     RandomSource source;
     if (options.seed) {
@@ -45,12 +52,13 @@ void MakeWordsInto(const Options& options, BlockSink& out)
     } else {
         sink = std::make_unique<LineSink>(out);
     }
-    MakeWords(options, source, *sink);
+    Progress progress(err, errIsTerminal, Progress::Clock::now());
+    MakeWords(options, source, *sink, &progress);
 }
 
 } // namespace
 
-void MakeWords(const Options& options, RandomSource& source, WordSink& sink)
+void MakeWords(const Options& options, RandomSource& source, WordSink& sink, Progress* progress)
 {
     const WordMaker maker = MakerFor(options.style);
     if (!options.list) {
@@ -72,12 +80,26 @@ void MakeWords(const Options& options, RandomSource& source, WordSink& sink)
         }
         distinct.Add(std::span(run).first(size));
         made += size;
+        if (progress != nullptr) {
+            progress->Update(Said(ProgressText(made, options.count)), Progress::Clock::now());
+        }
     }
-    distinct.TakeInListOrder([&sink](std::string_view word) { sink.Append(word); });
+    if (progress != nullptr) {
+        progress->Replace(Said("putting " + std::to_string(distinct.Count()) + " words in order"));
+    }
+    // The line goes before the words, which may go to the same terminal.
+    bool wiped = false;
+    distinct.TakeInListOrder([&](std::string_view word) {
+        if (!wiped && progress != nullptr) {
+            progress->Wipe();
+            wiped = true;
+        }
+        sink.Append(word);
+    });
     sink.Finish();
 }
 
-int RunTool(std::span<const std::string_view> args, BlockSink& out, std::ostream& err)
+int RunTool(std::span<const std::string_view> args, BlockSink& out, std::ostream& err, bool errIsTerminal)
 {
     Arguments arguments;
     try {
@@ -99,7 +121,7 @@ int RunTool(std::span<const std::string_view> args, BlockSink& out, std::ostream
             if (arguments.options.possible) {
                 WriteText(out, CountPossibleWords(arguments.options.style).ToString() + "\n");
             } else {
-                MakeWordsInto(arguments.options, out);
+                MakeWordsInto(arguments.options, out, err, errIsTerminal);
             }
             break;
         }

@@ -93,9 +93,11 @@ WordBlocks::Place WordBlocks::MakeRoom(Place place)
 
 void WordBlocks::Insert(Place place, const Probe& probe, InsertObserver* observer)
 {
-    // Room and text first: once the observer hears of the word, nothing can fail.
-    place = MakeRoom(place);
+    // Text and room first, so that nothing can fail once the observer hears of the word. The
+    // text goes first: a block made for it and left empty would break the blocks, while a
+    // text that no entry names is merely unused.
     const TextArena::Ref text = m_text.Store(probe.text);
+    place = MakeRoom(place);
     const std::size_t row = observer != nullptr ? RowOf(place) : 0;
     if (observer != nullptr) {
         observer->BeforeInsert(row);
