@@ -179,7 +179,8 @@ void DistinctWords::TakeInListOrder(const std::function<void(std::string_view)>&
     // sort's keys take its place in memory.
     const TextArena text = std::exchange(m_text, TextArena{});
     std::vector<TextArena::Ref> words = std::exchange(m_words, {});
-    m_slots = {};
+    // Swapped out, as assigning {} would keep the memory.
+    std::vector<std::uint32_t>().swap(m_slots);
     m_shift = 64;
 
     std::vector<Keyed> sorted;
@@ -187,7 +188,7 @@ void DistinctWords::TakeInListOrder(const std::function<void(std::string_view)>&
     for (const TextArena::Ref ref : words) {
         sorted.push_back({0, ref});
     }
-    words = {};
+    std::vector<TextArena::Ref>().swap(words);
     SortFrom(sorted, 0, text);
     for (const Keyed& word : sorted) {
         visit(text.View(word.ref));
