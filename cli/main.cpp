@@ -10,5 +10,5 @@ int main(int argc, char* argv[])
 {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     halvane::cli::FileBlockSink out(stdout);
-    return halvane::cli::RunTool(args, out, std::cerr);
+    return halvane::cli::RunTool(args, out, std::cerr, halvane::cli::IsTerminal(stderr));
 }

@@ -1,22 +1,34 @@
 #include "cli/run.h"
 
+#include "cli/progress.h"
 #include "halvane/version.h"
 #include "wordgen/possible_words.h"
+#include "wordlist/distinct_words.h"
 #include "wordlist/save_error.h"
-#include "wordlist/word_list.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace halvane::cli {
 namespace {
 
 constexpr std::string_view kProgramName = "halvane-words";
+// Words made for --list before they go into its set together.
+constexpr std::size_t kListRun = 4096;
 
 void Report(std::ostream& err, std::string_view message)
 {
     err << kProgramName << ": " << message << '\n' << std::flush;
+}
+
+// A line for standard error, prefixed with the program's name.
+std::string Said(std::string_view message)
+{
+    return std::string(kProgramName) + ": " + std::string(message);
 }
 
 void WriteText(BlockSink& out, std::string_view text)
@@ -25,7 +37,7 @@ void WriteText(BlockSink& out, std::string_view text)
     out.Flush();
 }
 
-void MakeWordsInto(const Options& options, BlockSink& out)
+void MakeWordsInto(const Options& options, BlockSink& out, std::ostream& err, bool errIsTerminal)
 {
     RandomSource source;
     if (options.seed) {
@@ -40,12 +52,13 @@ void MakeWordsInto(const Options& options, BlockSink& out)
     } else {
         sink = std::make_unique<LineSink>(out);
     }
-    MakeWords(options, source, *sink);
+    Progress progress(err, errIsTerminal, Progress::Clock::now());
+    MakeWords(options, source, *sink, &progress);
 }
 
 } // namespace
 
-void MakeWords(const Options& options, RandomSource& source, WordSink& sink)
+void MakeWords(const Options& options, RandomSource& source, WordSink& sink, Progress* progress)
 {
     const WordMaker maker = MakerFor(options.style);
     if (!options.list) {
@@ -56,21 +69,37 @@ void MakeWords(const Options& options, RandomSource& source, WordSink& sink)
         return;
     }
 
-    WordList list;
-    const std::uint64_t batches = options.count / WordList::kBatchAttempts;
-    for (std::uint64_t i = 0; i < batches; ++i) {
-        list.AddBatch(maker, source);
+    // The window's list after the same attempts holds the first spelling of each word, in list
+    // order; the words are sorted once at the end rather than kept sorted on the way.
+    DistinctWords distinct;
+    std::vector<std::string> run(kListRun);
+    for (std::uint64_t made = 0; made < options.count;) {
+        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kListRun, options.count - made));
+        for (std::size_t i = 0; i < size; ++i) {
+            run[i] = maker(source);
+        }
+        distinct.Add(std::span(run).first(size));
+        made += size;
+        if (progress != nullptr) {
+            progress->Update(Said(ProgressText(made, options.count)), Progress::Clock::now());
+        }
     }
-    for (std::uint64_t i = batches * WordList::kBatchAttempts; i < options.count; ++i) {
-        list.Add(maker(source));
+    if (progress != nullptr) {
+        progress->Replace(Said("putting " + std::to_string(distinct.Count()) + " words in order"));
     }
-    for (const std::string_view word : list) {
+    // The line goes before the words, which may go to the same terminal.
+    bool wiped = false;
+    distinct.TakeInListOrder([&](std::string_view word) {
+        if (!wiped && progress != nullptr) {
+            progress->Wipe();
+            wiped = true;
+        }
         sink.Append(word);
-    }
+    });
     sink.Finish();
 }
 
-int RunTool(std::span<const std::string_view> args, BlockSink& out, std::ostream& err)
+int RunTool(std::span<const std::string_view> args, BlockSink& out, std::ostream& err, bool errIsTerminal)
 {
     Arguments arguments;
     try {
@@ -92,7 +121,7 @@ int RunTool(std::span<const std::string_view> args, BlockSink& out, std::ostream
             if (arguments.options.possible) {
                 WriteText(out, CountPossibleWords(arguments.options.style).ToString() + "\n");
             } else {
-                MakeWordsInto(arguments.options, out);
+                MakeWordsInto(arguments.options, out, err, errIsTerminal);
             }
             break;
         }

@@ -2,6 +2,7 @@
 
 #include "cli/arguments.h"
 #include "cli/block_sink.h"
+#include "cli/progress.h"
 #include "cli/word_sink.h"
 #include "wordgen/random_source.h"
 
@@ -18,11 +19,14 @@ inline constexpr int kExitUsage = 2;
 // Runs the tool on the arguments after the program's name: words, help and counts go to out,
 // each failure as one line "halvane-words: <message>" to err. Returns the exit status: 2 for
 // bad use, 1 when the words cannot be written (nothing is said when the reader of out has gone).
-int RunTool(std::span<const std::string_view> args, BlockSink& out, std::ostream& err);
+// errIsTerminal: err goes to a terminal, where a long run shows how far it has come.
+int RunTool(
+    std::span<const std::string_view> args, BlockSink& out, std::ostream& err, bool errIsTerminal = false);
 
 // Makes options.count words of options.style from source and hands them to sink, then finishes
 // it. Without options.list, in the order made with repeats kept; with it, what the window's list
-// holds after the same attempts (batches of 100, then single attempts), in list order.
-void MakeWords(const Options& options, RandomSource& source, WordSink& sink);
+// holds after the same attempts (batches of 100, then single attempts), in list order, telling
+// progress, if given, how far it has come.
+void MakeWords(const Options& options, RandomSource& source, WordSink& sink, Progress* progress = nullptr);
 
 } // namespace halvane::cli

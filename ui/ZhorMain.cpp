@@ -39,6 +39,7 @@ TForm1::TForm1(QWidget* parent)
         + QStringLiteral("Version 1.1 ( 20 Feb 2002)"));
     setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
     resize(kOuterSize);
+    m_words.SetCapacity(std::numeric_limits<int>::max()); // the view numbers its rows with int
     CreateControls();
     FormCreate();
 }

@@ -1,27 +1,46 @@
 #include "wordlist/text_arena.h"
 
+#include "wordlist/room_for_one_more.h"
+
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace halvane {
 
-std::uint64_t TextArena::Store(std::string_view text)
+TextArena::TextArena(TextArena&& other) noexcept
+    : m_chunks(std::exchange(other.m_chunks, {}))
+    , m_usedInLast(std::exchange(other.m_usedInLast, kChunkSize))
 {
-    if (text.size() > kChunkSize) {
-        throw std::length_error("TextArena: text longer than a chunk");
+}
+
+TextArena& TextArena::operator=(TextArena&& other) noexcept
+{
+    m_chunks = std::exchange(other.m_chunks, {});
+    m_usedInLast = std::exchange(other.m_usedInLast, kChunkSize);
+    return *this;
+}
+
+TextArena::Ref TextArena::Store(std::string_view text)
+{
+    if (text.size() > kMaxSize) {
+        throw std::length_error("TextArena: text too long");
+    }
+    if (text.empty()) {
+        return 0; // View() reads no chunk for it
     }
     if (text.size() > kChunkSize - m_usedInLast) {
-        // Left uninitialised, as every byte is written before it is read; not through
+        // Room in the chunk list first, so that a failure leaves the arena as it was. Left
+        // uninitialised, as every byte is written before it is read; not through
         // make_unique_for_overwrite, which the browser build's standard library lacks.
+        ReserveOneMore(m_chunks);
         m_chunks.push_back(std::unique_ptr<char[]>(new char[kChunkSize]));
         m_usedInLast = 0;
     }
     const std::uint64_t offset = (m_chunks.size() - 1) * kChunkSize + m_usedInLast;
-    if (!text.empty()) {
-        std::memcpy(m_chunks.back().get() + m_usedInLast, text.data(), text.size());
-    }
+    std::memcpy(m_chunks.back().get() + m_usedInLast, text.data(), text.size());
     m_usedInLast += text.size();
-    return offset;
+    return offset << kSizeBits | text.size();
 }
 
 void TextArena::Clear() noexcept

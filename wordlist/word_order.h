@@ -12,7 +12,8 @@ namespace halvane {
 // True when a and b are the same word with letter case ignored ("Sa" and "sa").
 [[nodiscard]] inline bool SameWord(std::string_view a, std::string_view b) noexcept
 {
-    return a.size() == b.size() && CompareWords(a, b) == 0;
+    // Most repeats have the same spelling, which one memcmp settles.
+    return a.size() == b.size() && (a == b || CompareWords(a, b) == 0);
 }
 
 } // namespace halvane

@@ -1,22 +1,31 @@
-// The tool end to end, as a user runs it: ten million Lumai words to /dev/null, as made and
-// with --list. The list run should stay within three times the plain one.
+// The tool end to end, as a user runs it: ten million words of each style to /dev/null, as
+// made and with --list. The list run should stay within three times the plain one (never five),
+// and canon's list within 250 MB; the counters report the ratio and the list run's peak memory.
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
+struct RunCost {
+    double seconds = 0;
+    double peakMegabytes = 0;
+};
+
 // Runs halvane-words with the arguments, standard output to /dev/null; throws unless it
 // exits 0.
-void RunTool(std::vector<std::string> args)
+RunCost RunTool(std::vector<std::string> args)
 {
     args.insert(args.begin(), HALVANE_WORDS_PATH);
     std::vector<char*> argv;
@@ -29,6 +38,7 @@ void RunTool(std::vector<std::string> args)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -36,9 +46,32 @@ void RunTool(std::vector<std::string> args)
         throw std::runtime_error("cannot start " + args.front());
     }
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         throw std::runtime_error(args.front() + " failed");
     }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return {elapsed.count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
+}
+
+// One iteration: the plain run and the list run of the same words, back to back, so that both
+// see the same machine.
+void BM_ToolListAgainstPlain(benchmark::State& state, const char* style)
+{
+    const std::string count = std::to_string(state.range(0));
+    RunCost plain;
+    RunCost list;
+    for (auto _ : state) {
+        const RunCost plainRun = RunTool({style, "-s", "1", "-n", count});
+        const RunCost listRun = RunTool({style, "-s", "1", "--list", "-n", count});
+        plain.seconds += plainRun.seconds;
+        list.seconds += listRun.seconds;
+        list.peakMegabytes = std::max(list.peakMegabytes, listRun.peakMegabytes);
+    }
+    state.counters["plain_s"] = plain.seconds / static_cast<double>(state.iterations());
+    state.counters["list_s"] = list.seconds / static_cast<double>(state.iterations());
+    state.counters["list_over_plain"] = list.seconds / plain.seconds;
+    state.counters["list_peak_MB"] = list.peakMegabytes;
 }
 
 void ToolArguments(benchmark::internal::Benchmark* benchmark)
@@ -46,22 +79,8 @@ void ToolArguments(benchmark::internal::Benchmark* benchmark)
     benchmark->Arg(10'000'000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 }
 
-void BM_ToolLumaiAsMade(benchmark::State& state)
-{
-    for (auto _ : state) {
-        RunTool({"lumai", "-s", "1", "-n", std::to_string(state.range(0))});
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_ToolLumaiAsMade)->Apply(ToolArguments);
-
-void BM_ToolLumaiList(benchmark::State& state)
-{
-    for (auto _ : state) {
-        RunTool({"lumai", "-s", "1", "--list", "-n", std::to_string(state.range(0))});
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_ToolLumaiList)->Apply(ToolArguments);
+BENCHMARK_CAPTURE(BM_ToolListAgainstPlain, canon, "canon")->Apply(ToolArguments);
+BENCHMARK_CAPTURE(BM_ToolListAgainstPlain, extended, "extended")->Apply(ToolArguments);
+BENCHMARK_CAPTURE(BM_ToolListAgainstPlain, lumai, "lumai")->Apply(ToolArguments);
 
 } // namespace

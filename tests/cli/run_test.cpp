@@ -1,14 +1,16 @@
 #include "cli/block_sink.h"
+#include "cli/progress.h"
 #include "cli/run.h"
 #include "cli/word_sink.h"
 #include "tests/support/file_faults.h"
+#include "wordgen/possible_words.h"
 #include "wordlist/word_list.h"
 #include "wordlist/word_order.h"
-#include "wordgen/possible_words.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -249,6 +251,68 @@ TEST(RunTest, AFailedWriteSaysStreamWriteErrorAndExitsOne)
         EXPECT_EQ(RunTool(args, sink, err), kExitWriteFailed);
         EXPECT_EQ(err.str(), "halvane-words: Stream write error\n");
     }
+}
+
+// The progress line of a long run, with the clock in the test's hands.
+TEST(ProgressTest, ShowsALineInPlaceOnATerminalOnlyAndWipesIt)
+{
+    using std::chrono::milliseconds;
+    const Progress::Clock::time_point start{};
+    struct Case {
+        const char* name;
+        bool onTerminal;
+        std::vector<int> updateAtMs; // each update says "made <ms>"
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"not a terminal", false, {0, 300, 600, 5000}, ""},
+        {"a short run", true, {0, 100, 249}, ""},
+        {"a few times a second", true, {100, 250, 300, 499, 500, 900},
+            "\rmade 250\rmade 500\rmade 900\r        \r"},
+        {"a shorter line covers the longer", true, {300, 9000, 9100}, "\rmade 300\rmade 9000\r         \r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ostringstream err;
+        {
+            Progress progress(err, c.onTerminal, start);
+            for (const int ms : c.updateAtMs) {
+                progress.Update("made " + std::to_string(ms), start + milliseconds(ms));
+            }
+        }
+        EXPECT_EQ(err.str(), c.shown);
+    }
+
+    std::ostringstream err;
+    Progress progress(err, true, start);
+    progress.Replace("sorting");
+    EXPECT_EQ(err.str(), "") << "nothing shown yet, nothing replaced";
+    progress.Update("made 12", start + milliseconds(400));
+    progress.Replace("sort");
+    progress.Wipe();
+    progress.Wipe();
+    EXPECT_EQ(err.str(), "\rmade 12\rsort   \r       \r");
+}
+
+TEST(ProgressTest, SaysHowManyWordsOfHowMany)
+{
+    EXPECT_EQ(ProgressText(0, 100), "made 0 of 100 words");
+    EXPECT_EQ(ProgressText(123456789, 1000000000), "made 123456789 of 1000000000 words");
+}
+
+// A list run on a terminal leaves nothing of its progress line on screen before its words.
+TEST(ProgressTest, ListRunWipesItsLineBeforeTheWords)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    StreamBlockSink sink(out);
+    const std::vector<std::string_view> args{"extended", "--list", "-n", "300000", "-s", "3"};
+    EXPECT_EQ(RunTool(args, sink, err, true), kExitSuccess);
+    std::string shown = err.str();
+    // What the terminal shows at the end: the text after the last carriage return.
+    EXPECT_EQ(shown.substr(shown.find_last_of('\r') + 1), "");
+    EXPECT_EQ(Lines(out.str()).size(),
+        Lines(RunInProcess({"extended", "--list", "-n", "300000", "-s", "3"}).out).size());
 }
 
 } // namespace

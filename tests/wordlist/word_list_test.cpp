@@ -1,14 +1,16 @@
+#include "tests/wordlist/allocation_faults.h"
 #include "tests/wordlist/reference_order.h"
-#include "wordlist/word_list.h"
 #include "wordgen/lumai.h"
 #include "wordgen/zhor_extended.h"
+#include "wordlist/word_list.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <functional>
 #include <iterator>
+#include <limits>
+#include <new>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -62,7 +64,7 @@ TEST(WordListTest, StartsEmpty)
     EXPECT_EQ(list.begin(), list.end());
     EXPECT_FALSE(list.Contains("Ka"));
     EXPECT_THROW((void)list.At(0), std::out_of_range);
-    EXPECT_EQ(list.Capacity(), static_cast<std::size_t>(INT_MAX));
+    EXPECT_EQ(list.Capacity(), std::numeric_limits<std::size_t>::max()); // no limit of its own
 }
 
 TEST(WordListTest, AddCountContainsAndClear)
@@ -354,17 +356,99 @@ TEST(WordListTest, ObserverHearsNothingOfAFailedOrDroppedInsert)
     EXPECT_EQ(observer.rows, std::vector<std::size_t>{0});
 }
 
-TEST(WordListTest, MovedListKeepsItsWords)
+TEST(WordListTest, MovedListKeepsItsWordsAndLeavesAnEmptyList)
 {
     WordList list;
     for (const std::string& word : NumberedWords(600)) {
         list.Add(word);
     }
     const std::vector<std::string> before = Contents(list);
+
+    const auto expectEmptyAndUsable = [](WordList& from) {
+        EXPECT_EQ(from.Count(), 0U);
+        EXPECT_EQ(from.begin(), from.end());
+        EXPECT_THROW((void)from.At(0), std::out_of_range);
+        EXPECT_FALSE(from.Contains("wa"));
+        EXPECT_TRUE(from.Add("Ka"));
+        EXPECT_EQ(Contents(from), std::vector<std::string>{"Ka"});
+    };
+
     WordList moved(std::move(list));
     EXPECT_EQ(Contents(moved), before);
     EXPECT_EQ(moved.At(599), before[599]);
     EXPECT_TRUE(moved.Contains(before[300]));
+    expectEmptyAndUsable(list); // NOLINT(bugprone-use-after-move): a moved-from list is empty
+
+    WordList assigned;
+    assigned.Add("la");
+    assigned = std::move(moved);
+    EXPECT_EQ(Contents(assigned), before);
+    expectEmptyAndUsable(moved); // NOLINT(bugprone-use-after-move)
+}
+
+// Memory runs out at each allocation of an insert in turn: a plain insert, one that splits a
+// full block, and the first word of an empty list. Each failure leaves the list as it was, and
+// the observer hears nothing of it; the insert then goes through once memory is there.
+TEST(WordListTest, InsertThatRunsOutOfMemoryLeavesTheListAsItWas)
+{
+    struct Case {
+        const char* name;
+        int wordsBefore; // NumberedWords in order: 256 fill the first block to the brim
+        std::string word;
+    };
+    const Case cases[] = {
+        {"into the first word", 0, "Ka"},
+        {"into a block with room", 10, "wa-"},
+        {"into a full block, which splits", 256, "wa-"},
+        {"after the last word of a full block", 256, "zz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WordList list;
+        for (const std::string& word : NumberedWords(c.wordsBefore)) {
+            list.Add(word);
+        }
+        const std::vector<std::string> before = Contents(list);
+        bool inserted = false;
+        for (long failAt = 1; !inserted && failAt < 100; ++failAt) {
+            CheckingObserver observer(list);
+            observer.rows.reserve(1); // the observer's own records must not run out of memory
+            observer.words.reserve(1);
+            try {
+                const testing::AllocationFault fault(failAt);
+                inserted = list.Add(c.word, &observer);
+            } catch (const std::bad_alloc&) {
+                ASSERT_EQ(Contents(list), before) << "allocation " << failAt;
+                ASSERT_EQ(list.Count(), before.size());
+                for (std::size_t row = 0; row < before.size(); ++row) {
+                    ASSERT_EQ(list.At(row), before[row]) << "allocation " << failAt;
+                }
+                EXPECT_FALSE(list.Contains(c.word));
+                EXPECT_TRUE(observer.rows.empty());
+            }
+        }
+        ASSERT_TRUE(inserted);
+        EXPECT_TRUE(list.Contains(c.word));
+        EXPECT_EQ(list.Count(), before.size() + 1);
+    }
+}
+
+TEST(WordListTest, ClearAllocatesNothing)
+{
+    WordList list;
+    for (const std::string& word : NumberedWords(1000)) {
+        list.Add(word);
+    }
+    (void)list.At(500);
+    {
+        const testing::AllocationFault fault(1);
+        list.Clear();
+        EXPECT_EQ(fault.Allocations(), 0);
+    }
+    EXPECT_TRUE(list.Empty());
+    EXPECT_THROW((void)list.At(0), std::out_of_range);
+    EXPECT_TRUE(list.Add("Ka"));
+    EXPECT_EQ(list.At(0), "Ka");
 }
 
 } // namespace

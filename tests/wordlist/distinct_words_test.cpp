@@ -1,0 +1,157 @@
+#include "tests/wordlist/allocation_faults.h"
+#include "tests/wordlist/reference_order.h"
+#include "wordgen/style.h"
+#include "wordlist/distinct_words.h"
+#include "wordlist/word_list.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace halvane {
+namespace {
+
+std::vector<std::string> Taken(DistinctWords& distinct)
+{
+    std::vector<std::string> words;
+    distinct.TakeInListOrder([&words](std::string_view word) { words.emplace_back(word); });
+    return words;
+}
+
+// What a word list holds after the same words: the first spelling of each, in list order.
+std::vector<std::string> AsAListHoldsThem(const std::vector<std::string>& words)
+{
+    std::map<std::string, std::string, testing::ReferenceLess> firstSpelling;
+    for (const std::string& word : words) {
+        firstSpelling.emplace(word, word);
+    }
+    std::vector<std::string> held;
+    for (const auto& [key, spelling] : firstSpelling) {
+        held.push_back(spelling);
+    }
+    return held;
+}
+
+TEST(DistinctWordsTest, KeepsTheFirstSpellingOfEachWordInListOrder)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> words;
+        std::vector<std::string> held;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}},
+        {"one word over and over, in any case", {"sa", "Sa", "SA", "sa"}, {"sa"}},
+        {"the hyphen before every letter", {"ab", "a-b", "A", "aa", "a-"}, {"A", "a-", "a-b", "aa", "ab"}},
+        {"long words that share their first twelve and twenty-four letters",
+            {"Tchaatchootcheea", "tchaatchootchee-a", "Tchaatchootchee", "abababababababababababab-b",
+                "ABABABABABABABABABABABABA", "abababababababababababab", "abababababababababababab-"},
+            {"abababababababababababab", "abababababababababababab-", "abababababababababababab-b",
+                "ABABABABABABABABABABABABA", "Tchaatchootchee", "tchaatchootchee-a", "Tchaatchootcheea"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DistinctWords distinct;
+        distinct.Add(c.words);
+        EXPECT_EQ(distinct.Count(), c.held.size());
+        EXPECT_EQ(Taken(distinct), c.held);
+        EXPECT_EQ(distinct.Count(), 0U);
+        EXPECT_EQ(Taken(distinct), std::vector<std::string>{});
+    }
+}
+
+// Many words, with repeats in other spellings and long shared beginnings, in runs of every
+// size: the same as a word list given the same words one by one.
+TEST(DistinctWordsTest, AgreesWithTheWordListOverManyWords)
+{
+    std::mt19937 random(5);
+    testing::AdversarialWords adversarial(random);
+    RandomSource source(5);
+    std::vector<std::string> words;
+    for (int i = 0; i < 60000; ++i) {
+        words.push_back(
+            i % 3 == 0 ? adversarial.Next() : MakerFor(kAllStyles[static_cast<std::size_t>(i % 3)])(source));
+        if (i % 7 == 0) {
+            words.push_back(
+                testing::FlipCase(words[static_cast<std::size_t>(random()) % words.size()], random));
+        }
+    }
+    WordList list;
+    for (const std::string& word : words) {
+        list.Add(word);
+    }
+    DistinctWords distinct;
+    for (std::size_t first = 0; first < words.size();) {
+        const std::size_t size = std::min<std::size_t>(random() % 100, words.size() - first);
+        distinct.Add(std::span(words).subspan(first, size));
+        first += size;
+    }
+    EXPECT_EQ(distinct.Count(), list.Count());
+    const std::vector<std::string> held(list.begin(), list.end());
+    EXPECT_EQ(held, AsAListHoldsThem(words));
+    EXPECT_EQ(Taken(distinct), held);
+}
+
+TEST(DistinctWordsTest, RefusesWhatIsNotAWordAndKeepsTheWordsBefore)
+{
+    const std::vector<std::string> notWords{
+        "", "Ka Soo", "K\xe1", "Ka\r", "a\r", std::string(TextArena::kMaxSize + 1, 'a')};
+    for (const std::string& bad : notWords) {
+        SCOPED_TRACE(bad.substr(0, 10));
+        DistinctWords distinct;
+        const std::vector<std::string> words{"a-", "Ka", bad, "la"};
+        EXPECT_THROW(distinct.Add(words), std::invalid_argument);
+        EXPECT_EQ(Taken(distinct), (std::vector<std::string>{"a-", "Ka"}));
+    }
+}
+
+// Memory grows with the words kept: repeats, however many, allocate nothing.
+TEST(DistinctWordsTest, RepeatsAllocateNothing)
+{
+    DistinctWords distinct;
+    const std::vector<std::string> few{"Ka", "la", "Tchaatchootcheea", "ee-ai-ou-e"};
+    distinct.Add(few);
+    const std::vector<std::string> repeats{"KA", "LA", "tchaatchootcheea", "Ee-Ai-Ou-E", "la"};
+    {
+        const testing::AllocationFault fault(1);
+        for (int i = 0; i < 10000; ++i) {
+            distinct.Add(repeats);
+        }
+        EXPECT_EQ(fault.Allocations(), 0);
+    }
+    EXPECT_EQ(Taken(distinct), (std::vector<std::string>{"ee-ai-ou-e", "Ka", "la", "Tchaatchootcheea"}));
+}
+
+// Memory runs out at each allocation in turn while words go in: the words before the failing
+// one stay, and none is kept twice.
+TEST(DistinctWordsTest, RunningOutOfMemoryKeepsTheWordsBefore)
+{
+    std::vector<std::string> words;
+    RandomSource source(9);
+    for (int i = 0; i < 3000; ++i) {
+        words.push_back(MakerFor(Style::ZhorCanon)(source));
+    }
+    for (long failAt = 1; failAt < 40; ++failAt) {
+        SCOPED_TRACE(failAt);
+        DistinctWords distinct;
+        std::size_t added = 0;
+        try {
+            const testing::AllocationFault fault(failAt);
+            for (; added < words.size(); ++added) {
+                distinct.Add(std::span(words).subspan(added, 1));
+            }
+        } catch (const std::bad_alloc&) {
+        }
+        const std::vector<std::string> before(
+            words.begin(), words.begin() + static_cast<std::ptrdiff_t>(added));
+        EXPECT_EQ(Taken(distinct), AsAListHoldsThem(before));
+    }
+}
+
+} // namespace
+} // namespace halvane
