@@ -1,9 +1,9 @@
 #include "cli/run.h"
 
 #include "halvane/version.h"
+#include "wordgen/possible_words.h"
 #include "wordlist/atomic_file.h"
 #include "wordlist/word_list.h"
-#include "wordgen/possible_words.h"
 
 #include <memory>
 #include <new>
@@ -47,15 +47,20 @@ void MakeWordsInto(const Options& options, BlockSink& out)
 
 void MakeWords(const Options& options, RandomSource& source, WordSink& sink)
 {
-    const WordMaker maker = MakerFor(options.style);
     if (!options.list) {
+        // One builder for every word: nothing is allocated per word.
+        const WordAppender append = AppenderFor(options.style);
+        WordBuilder word;
         for (std::uint64_t i = 0; i < options.count; ++i) {
-            sink.Append(maker(source));
+            word.Clear();
+            append(source, word);
+            sink.Append(word.View());
         }
         sink.Finish();
         return;
     }
 
+    const WordMaker maker = MakerFor(options.style);
     WordList list;
     const std::uint64_t batches = options.count / WordList::kBatchAttempts;
     for (std::uint64_t i = 0; i < batches; ++i) {
