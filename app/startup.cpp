@@ -1,8 +1,11 @@
 #include "app/startup.h"
 
 #include "app/application.h"
+#include "app/font_warmup.h"
 #include "ui/NavAbout.h"
 #include "ui/ZhorMain.h"
+
+#include <QTimer>
 
 #include <memory>
 
@@ -23,6 +26,10 @@ int RunStartup()
 
 int RunZhorWord(int argc, char** argv)
 {
+    FontWarmup fonts;
     const Application application(argc, argv);
+    // Waited for as the event loop first runs: the About box has then asked to be mapped, and its
+    // first text is about to be laid out.
+    QTimer::singleShot(0, &application, [&fonts] { fonts.WaitUntilLoaded(); });
     return RunStartup();
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 
 #include <optional>
@@ -100,6 +101,23 @@ QLabel* AddLabel(QWidget* parent, const LabelLayout& entry)
     return label;
 }
 
+// The disclaimer box on the panel, before `next` in the tab order. Like the labels, it keeps the
+// mouse from the panel.
+void AddDisclaimer(QWidget* panel, QWidget* next)
+{
+    auto* disclaimer = new QPlainTextEdit(kDisclaimer, panel);
+    disclaimer->setObjectName(QStringLiteral("Disclaim2"));
+    disclaimer->setGeometry(16, 152, 497, 81);
+    disclaimer->setFont(ArialFont(11, true));
+    SetColour(disclaimer, QPalette::Text, Qt::darkCyan);
+    disclaimer->setReadOnly(true);
+    disclaimer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    disclaimer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    disclaimer->setAttribute(Qt::WA_NoMousePropagation);
+    QWidget::setTabOrder(disclaimer, next);
+    disclaimer->show();
+}
+
 } // namespace
 
 TAboutBox::TAboutBox(QWidget* parent)
@@ -127,7 +145,10 @@ TAboutBox::TAboutBox(QWidget* parent)
     goBtn->setDefault(true);
     goBtn->setFocus();
     connect(goBtn, &QPushButton::clicked, this, &TAboutBox::GoBtnClick);
-    setTabOrder(m_panel1->findChild<QPlainTextEdit*>(QStringLiteral("Disclaim2")), goBtn);
+    // The disclaimer box is made when the event loop first runs, after the box has asked to be
+    // mapped: a text box lays out its document as it is made, and that first use of a font reads
+    // the whole font configuration.
+    QTimer::singleShot(0, this, [this, goBtn] { AddDisclaimer(m_panel1, goBtn); });
 
     // Centred by hand: without a parent Qt would place the window by a guessed frame.
     if (const QScreen* shown = screen()) {
@@ -183,15 +204,6 @@ void TAboutBox::BuildPanel()
             m_quilletHttp = label;
         }
     }
-
-    auto* disclaimer = new QPlainTextEdit(kDisclaimer, m_panel1);
-    disclaimer->setObjectName(QStringLiteral("Disclaim2"));
-    disclaimer->setGeometry(16, 152, 497, 81);
-    disclaimer->setFont(ArialFont(11, true));
-    SetColour(disclaimer, QPalette::Text, Qt::darkCyan);
-    disclaimer->setReadOnly(true);
-    disclaimer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    disclaimer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // Labels pass mouse events on to their parent; here only the bare panel may react to them.
     for (QWidget* child : m_panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
