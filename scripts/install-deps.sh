@@ -13,9 +13,11 @@ run_packages="cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libg
     fonts-liberation fonts-dejavu-core"
 # clang-format-14, clang-tidy-14: lint, at the version whose output .clang-format and
 # .clang-tidy are tuned for; desktop-file-utils, appstream, groff-base: the identity files'
-# validators; dpkg-dev, file: CPack's computed package dependencies.
+# validators; dpkg-dev, file: CPack's computed package dependencies; libx11-dev, libxdamage-dev:
+# the start-up benchmark's X11 timer.
 test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-    clang-format-14 clang-tidy-14 desktop-file-utils appstream groff-base dpkg-dev file"
+    clang-format-14 clang-tidy-14 desktop-file-utils appstream groff-base dpkg-dev file
+    libx11-dev libxdamage-dev"
 
 case "$purpose" in
 run) wanted=$run_packages ;;
