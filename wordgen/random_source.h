@@ -58,19 +58,19 @@ public:
         return (xorShifted >> rotation) | (xorShifted << ((0U - rotation) & 31U));
     }
 
-protected:
-    // Draws that a test plays back in place of the generator's.
+    // Draws that a test plays back in place of the generator's, through the constructor below.
     class Script {
     public:
+        virtual ~Script() = default;
         virtual std::uint32_t ScriptedDraw(std::uint32_t n) = 0;
 
     protected:
         Script() = default;
-        ~Script() = default;
         Script(const Script&) = default;
         Script& operator=(const Script&) = default;
     };
 
+protected:
     // Every Draw() of this source returns script.ScriptedDraw(n); script must outlive the source.
     explicit RandomSource(Script& script) noexcept;
 
