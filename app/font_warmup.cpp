@@ -11,10 +11,3 @@ FontWarmup::FontWarmup()
     m_thread = std::jthread([] { FcInit(); });
 #endif
 }
-
-void FontWarmup::WaitUntilLoaded()
-{
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
-}

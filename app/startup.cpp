@@ -5,8 +5,6 @@
 #include "ui/NavAbout.h"
 #include "ui/ZhorMain.h"
 
-#include <QTimer>
-
 #include <memory>
 
 void ShowAboutBox()
@@ -26,10 +24,7 @@ int RunStartup()
 
 int RunZhorWord(int argc, char** argv)
 {
-    FontWarmup fonts;
+    const FontWarmup fonts;
     const Application application(argc, argv);
-    // Waited for as the event loop first runs: the About box has then asked to be mapped, and its
-    // first text is about to be laid out.
-    QTimer::singleShot(0, &application, [&fonts] { fonts.WaitUntilLoaded(); });
     return RunStartup();
 }

@@ -2,6 +2,7 @@
 
 #include "ui/rz_label.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 #include <QUrl>
 
 #include <optional>
@@ -101,6 +101,9 @@ QLabel* AddLabel(QWidget* parent, const LabelLayout& entry)
     return label;
 }
 
+// Posted to the panel to have the disclaimer box made.
+constexpr QEvent::Type kAddDisclaimerEvent = QEvent::User;
+
 // The disclaimer box on the panel, before `next` in the tab order. Like the labels, it keeps the
 // mouse from the panel.
 void AddDisclaimer(QWidget* panel, QWidget* next)
@@ -148,7 +151,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     // The disclaimer box is made when the event loop first runs, after the box has asked to be
     // mapped: a text box lays out its document as it is made, and that first use of a font reads
     // the whole font configuration.
-    QTimer::singleShot(0, this, [this, goBtn] { AddDisclaimer(m_panel1, goBtn); });
+    QCoreApplication::postEvent(m_panel1, new QEvent(kAddDisclaimerEvent));
 
     // Centred by hand: without a parent Qt would place the window by a guessed frame.
     if (const QScreen* shown = screen()) {
@@ -261,6 +264,9 @@ bool TAboutBox::FilterPanelEvent(QEvent* event)
         return true;
     case QEvent::MouseButtonPress:
         Panel1MouseDown(*static_cast<QMouseEvent*>(event));
+        return true;
+    case kAddDisclaimerEvent:
+        AddDisclaimer(m_panel1, findChild<QPushButton*>(QStringLiteral("GoBtn")));
         return true;
     default:
         return false;
