@@ -79,6 +79,7 @@ TEST(RandomSourceTest, GivesThePublishedPcg32Output)
 {
     RandomSource source(42, 54);
     std::vector<std::uint32_t> bits;
+    bits.reserve(6);
     for (int i = 0; i < 6; ++i) {
         bits.push_back(source.NextBits());
     }
