@@ -161,9 +161,9 @@ TEST(RunTest, WordsAreTheMakersWordsInTheOrderMade)
     for (const Style style : kAllStyles) {
         SCOPED_TRACE(std::string(StyleName(style)));
         RandomSource source(21);
-        std::vector<std::string> expected;
-        for (int i = 0; i < 2000; ++i) {
-            expected.push_back(MakerFor(style)(source));
+        std::vector<std::string> expected(2000);
+        for (std::string& word : expected) {
+            word = MakerFor(style)(source);
         }
         EXPECT_EQ(MadeWords(style, expected.size(), 21, false), expected);
     }
