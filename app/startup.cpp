@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/application.h"
+#include "app/font_warmup.h"
 #include "ui/NavAbout.h"
 #include "ui/ZhorMain.h"
 
@@ -23,6 +24,7 @@ int RunStartup()
 
 int RunZhorWord(int argc, char** argv)
 {
+    const FontWarmup fonts;
     const Application application(argc, argv);
     return RunStartup();
 }

@@ -60,10 +60,14 @@ void MakeWordsInto(const Options& options, BlockSink& out, std::ostream& err, bo
 
 void MakeWords(const Options& options, RandomSource& source, WordSink& sink, Progress* progress)
 {
-    const WordMaker maker = MakerFor(options.style);
     if (!options.list) {
+        // One builder for every word: nothing is allocated per word.
+        const WordAppender append = AppenderFor(options.style);
+        WordBuilder word;
         for (std::uint64_t i = 0; i < options.count; ++i) {
-            sink.Append(maker(source));
+            word.Clear();
+            append(source, word);
+            sink.Append(word.View());
         }
         sink.Finish();
         return;
@@ -71,12 +75,16 @@ void MakeWords(const Options& options, RandomSource& source, WordSink& sink, Pro
 
     // The window's list after the same attempts holds the first spelling of each word, in list
     // order; the words are sorted once at the end rather than kept sorted on the way.
+    const WordAppender append = AppenderFor(options.style);
+    WordBuilder word;
     DistinctWords distinct;
-    std::vector<std::string> run(kListRun);
+    std::vector<std::string> run(kListRun); // reused: a word is copied into a string's own room
     for (std::uint64_t made = 0; made < options.count;) {
         const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kListRun, options.count - made));
         for (std::size_t i = 0; i < size; ++i) {
-            run[i] = maker(source);
+            word.Clear();
+            append(source, word);
+            run[i].assign(word.View());
         }
         distinct.Add(std::span(run).first(size));
         made += size;

@@ -4,8 +4,8 @@ namespace halvane::cli {
 
 LineSink::LineSink(BlockSink& out)
     : m_out(&out)
+    , m_block(new char[kBlockSize])
 {
-    m_block.reserve(kBlockSize);
 }
 
 void LineSink::Finish()
@@ -14,11 +14,23 @@ void LineSink::Finish()
     m_out->Flush();
 }
 
+void LineSink::AppendAfterBlock(std::string_view word)
+{
+    WriteBlock();
+    if (word.size() < kBlockSize) {
+        Append(word);
+        return;
+    }
+    // A line longer than a block goes out on its own.
+    m_out->Write(word);
+    m_out->Write("\n");
+}
+
 void LineSink::WriteBlock()
 {
-    if (!m_block.empty()) {
-        m_out->Write(m_block);
-        m_block.clear();
+    if (m_size > 0) {
+        m_out->Write({m_block.get(), m_size});
+        m_size = 0;
     }
 }
 

@@ -4,7 +4,9 @@
 #include "wordlist/word_file_writer.h"
 
 #include <cstddef>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,19 +34,24 @@ public:
     explicit LineSink(BlockSink& out);
     void Append(std::string_view word) override
     {
-        if (m_block.size() + word.size() + 1 > kBlockSize) {
-            WriteBlock();
+        if (word.size() >= kBlockSize - m_size) [[unlikely]] {
+            AppendAfterBlock(word);
+            return;
         }
-        m_block += word;
-        m_block += '\n';
+        std::memcpy(m_block.get() + m_size, word.data(), word.size());
+        m_size += word.size();
+        m_block[m_size++] = '\n';
     }
     void Finish() override;
 
 private:
+    void AppendAfterBlock(std::string_view word);
     void WriteBlock();
 
     BlockSink* m_out = nullptr;
-    std::string m_block;
+    // A plain buffer: a string would check its capacity and keep its terminator on every word.
+    std::unique_ptr<char[]> m_block;
+    std::size_t m_size = 0;
 };
 
 // The saved-list format (CR LF line ends) through the window's own writer; the file is

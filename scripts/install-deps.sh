@@ -16,10 +16,12 @@ run_packages="cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libg
 # desktop-file-utils, appstream, groff-base: the identity files' validators; dpkg-dev, file:
 # CPack's computed package dependencies; binutils (readelf, nm): the hardening check.
 # dbus, at-spi2-core, python3-pyatspi, x11-utils: the screen reader's view of the windows over
-# the accessibility bus, and the windows' X11 class.
+# the accessibility bus, and the windows' X11 class. libx11-dev, libxdamage-dev: the start-up
+# benchmark's X11 timer.
 test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
     desktop-file-utils appstream groff-base dpkg-dev file binutils
-    dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 x11-utils"
+    dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 x11-utils
+    libx11-dev libxdamage-dev"
 # The version whose output .clang-format and .clang-tidy are tuned for.
 lint_packages="clang-format-14 clang-tidy-14"
 

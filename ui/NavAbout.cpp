@@ -3,6 +3,7 @@
 #include "ui/rz_label.h"
 #include "ui/window_placement.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QKeyEvent>
@@ -134,6 +135,27 @@ QLabel* AddLabel(QWidget* parent, const LabelLayout& entry)
     return label;
 }
 
+// Posted to the panel to have the disclaimer box made.
+constexpr QEvent::Type kAddDisclaimerEvent = QEvent::User;
+
+// The disclaimer box on the panel, before `next` in the tab order. Like the labels, it keeps the
+// mouse from the panel.
+void AddDisclaimer(QWidget* panel, QWidget* next)
+{
+    auto* disclaimer = new QPlainTextEdit(kDisclaimer, panel);
+    disclaimer->setObjectName(QStringLiteral("Disclaim2"));
+    disclaimer->setGeometry(16, 152, 497, 81);
+    disclaimer->setFont(ArialFont(11, true));
+    SetColour(disclaimer, QPalette::Text, Qt::darkCyan);
+    disclaimer->setReadOnly(true);
+    disclaimer->setAccessibleName(QStringLiteral("Disclaimer"));
+    disclaimer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    disclaimer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    disclaimer->setAttribute(Qt::WA_NoMousePropagation);
+    QWidget::setTabOrder(disclaimer, next);
+    disclaimer->show();
+}
+
 } // namespace
 
 TAboutBox::TAboutBox(QWidget* parent)
@@ -161,7 +183,10 @@ TAboutBox::TAboutBox(QWidget* parent)
     goBtn->setDefault(true);
     goBtn->setFocus();
     connect(goBtn, &QPushButton::clicked, this, &TAboutBox::GoBtnClick);
-    setTabOrder(m_panel1->findChild<QPlainTextEdit*>(QStringLiteral("Disclaim2")), goBtn);
+    // The disclaimer box is made when the event loop first runs, after the box has asked to be
+    // mapped: a text box lays out its document as it is made, and that first use of a font reads
+    // the whole font configuration.
+    QCoreApplication::postEvent(m_panel1, new QEvent(kAddDisclaimerEvent));
 }
 
 void TAboutBox::BuildPanel()
@@ -211,16 +236,6 @@ void TAboutBox::BuildPanel()
             m_quilletHttp = label;
         }
     }
-
-    auto* disclaimer = new QPlainTextEdit(kDisclaimer, m_panel1);
-    disclaimer->setObjectName(QStringLiteral("Disclaim2"));
-    disclaimer->setGeometry(16, 152, 497, 81);
-    disclaimer->setFont(ArialFont(11, true));
-    SetColour(disclaimer, QPalette::Text, Qt::darkCyan);
-    disclaimer->setReadOnly(true);
-    disclaimer->setAccessibleName(QStringLiteral("Disclaimer"));
-    disclaimer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    disclaimer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     // Labels pass mouse events on to their parent; here only the bare panel may react to them.
     for (QWidget* child : m_panel1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -286,6 +301,9 @@ bool TAboutBox::FilterPanelEvent(QEvent* event)
         return true;
     case QEvent::MouseButtonPress:
         Panel1MouseDown(*static_cast<QMouseEvent*>(event));
+        return true;
+    case kAddDisclaimerEvent:
+        AddDisclaimer(m_panel1, findChild<QPushButton*>(QStringLiteral("GoBtn")));
         return true;
     default:
         return false;

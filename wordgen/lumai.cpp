@@ -44,12 +44,15 @@ const ShapeList LumaiShapes = {
     {V, H, V, H, V, C, V}, // 10 i-ae-ooso
 };
 
-Word MakeLumaiWord(RandomSource& source)
+void AppendLumaiWord(RandomSource& source, WordBuilder& out)
 {
     const std::uint32_t sum = source.Draw(kLumaiShapeDieFaces) + source.Draw(kLumaiShapeDieFaces);
-    WordBuilder word;
-    AppendShape(LumaiShapes[sum], source, word);
-    return word.Take();
+    AppendShape(LumaiShapes[sum], source, out);
+}
+
+Word MakeLumaiWord(RandomSource& source)
+{
+    return MakeWithAppender<AppendLumaiWord>(source);
 }
 
 } // namespace halvane

@@ -20,6 +20,7 @@ extern const ShapeList LumaiShapes;
 
 inline constexpr std::uint32_t kLumaiShapeDieFaces = 6;
 
+void AppendLumaiWord(RandomSource& source, WordBuilder& out);
 [[nodiscard]] Word MakeLumaiWord(RandomSource& source);
 
 } // namespace halvane

@@ -7,9 +7,6 @@
 namespace halvane {
 namespace {
 
-constexpr std::uint64_t kMultiplier = 6364136223846793005ULL;
-// PCG32's default stream; fixed so that a seed alone decides the sequence.
-constexpr std::uint64_t kIncrement = 1442695040888963407ULL;
 constexpr std::uint64_t kDefaultSeed = 0x853c49e6748fea9bULL;
 
 std::uint64_t EntropyBits()
@@ -30,8 +27,20 @@ RandomSource::RandomSource()
 }
 
 RandomSource::RandomSource(std::uint64_t seed)
+    : RandomSource(seed, kDefaultStream)
+{
+}
+
+RandomSource::RandomSource(std::uint64_t seed, std::uint64_t stream)
+    : m_increment((stream << 1U) | 1U)
 {
     Seed(seed);
+}
+
+RandomSource::RandomSource(Script& script) noexcept
+    : RandomSource()
+{
+    m_script = &script;
 }
 
 void RandomSource::Seed()
@@ -43,35 +52,20 @@ void RandomSource::Seed()
 void RandomSource::Seed(std::uint64_t seed)
 {
     m_state = 0;
-    Next();
+    NextBits();
     m_state += seed;
-    Next();
+    NextBits();
 }
 
-std::uint32_t RandomSource::Next()
-{
-    const std::uint64_t old = m_state;
-    m_state = old * kMultiplier + kIncrement;
-    const auto xorShifted = static_cast<std::uint32_t>(((old >> 18U) ^ old) >> 27U);
-    const auto rotation = static_cast<std::uint32_t>(old >> 59U);
-    return (xorShifted >> rotation) | (xorShifted << ((0U - rotation) & 31U));
-}
-
-std::uint32_t RandomSource::Draw(std::uint32_t n)
+std::uint32_t RandomSource::DrawNearBias(std::uint32_t n, std::uint64_t product)
 {
     if (n == 0) {
         throw std::invalid_argument("RandomSource::Draw: the range must hold at least one value");
     }
-    // Lemire's method: the high half of a 32x32 product is the draw; the few low halves that
-    // would favour some results over others are rejected.
-    std::uint64_t product = std::uint64_t{Next()} * n;
-    auto low = static_cast<std::uint32_t>(product);
-    if (low < n) {
-        const std::uint32_t threshold = (0U - n) % n; // 2^32 mod n
-        while (low < threshold) {
-            product = std::uint64_t{Next()} * n;
-            low = static_cast<std::uint32_t>(product);
-        }
+    // Low halves below 2^32 mod n are the ones that would favour some results: draw again.
+    const std::uint32_t threshold = (0U - n) % n;
+    while (static_cast<std::uint32_t>(product) < threshold) {
+        product = std::uint64_t{NextBits()} * n;
     }
     return static_cast<std::uint32_t>(product >> 32U);
 }

@@ -32,10 +32,19 @@ inline Slot Fixed(std::string_view text)
 }
 
 // Fills every slot of the shape in order (one draw per table pick) and appends the result.
-void AppendShape(const Shape& shape, RandomSource& source, WordBuilder& out);
+// Inline, as the two below, so that a maker's loop over parts and slots is one function.
+inline void AppendShape(const Shape& shape, RandomSource& source, WordBuilder& out)
+{
+    for (const Slot& slot : shape) {
+        out.Append(slot.table != nullptr ? slot.table->Pick(source) : slot.text);
+    }
+}
 
 // Draws a shape from the list with Draw(list size), fills it and appends the result.
-void AppendDrawnShape(const ShapeList& shapes, RandomSource& source, WordBuilder& out);
+inline void AppendDrawnShape(const ShapeList& shapes, RandomSource& source, WordBuilder& out)
+{
+    AppendShape(shapes[source.Draw(static_cast<std::uint32_t>(shapes.size()))], source, out);
+}
 
 // Draws a shape from the list and returns it filled.
 [[nodiscard]] std::string MakeDrawnShape(const ShapeList& shapes, RandomSource& source);

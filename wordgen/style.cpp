@@ -4,26 +4,46 @@
 #include "wordgen/zhor_canon.h"
 #include "wordgen/zhor_extended.h"
 
+#include <stdexcept>
+
 namespace halvane {
+namespace {
+
+struct StyleFacts {
+    Style style;
+    std::string_view name;
+    WordMaker maker;
+    WordAppender appender;
+};
+
+constexpr std::array<StyleFacts, 3> kStyleFacts{{
+    {Style::ZhorCanon, "canon", MakeZhorCanonWord, AppendZhorCanonWord},
+    {Style::ZhorExtended, "extended", MakeZhorExtendedWord, AppendZhorExtendedWord},
+    {Style::Lumai, "lumai", MakeLumaiWord, AppendLumaiWord},
+}};
+
+const StyleFacts& FactsOf(Style style)
+{
+    for (const StyleFacts& facts : kStyleFacts) {
+        if (facts.style == style) {
+            return facts;
+        }
+    }
+    throw std::invalid_argument("unknown word style");
+}
+
+} // namespace
 
 std::string_view StyleName(Style style)
 {
-    switch (style) {
-    case Style::ZhorCanon:
-        return "canon";
-    case Style::ZhorExtended:
-        return "extended";
-    case Style::Lumai:
-        return "lumai";
-    }
-    return {};
+    return FactsOf(style).name;
 }
 
 std::optional<Style> StyleFromName(std::string_view name)
 {
-    for (const Style style : kAllStyles) {
-        if (StyleName(style) == name) {
-            return style;
+    for (const StyleFacts& facts : kStyleFacts) {
+        if (facts.name == name) {
+            return facts.style;
         }
     }
     return std::nullopt;
@@ -31,15 +51,12 @@ std::optional<Style> StyleFromName(std::string_view name)
 
 WordMaker MakerFor(Style style)
 {
-    switch (style) {
-    case Style::ZhorCanon:
-        return MakeZhorCanonWord;
-    case Style::ZhorExtended:
-        return MakeZhorExtendedWord;
-    case Style::Lumai:
-        return MakeLumaiWord;
-    }
-    return nullptr;
+    return FactsOf(style).maker;
+}
+
+WordAppender AppenderFor(Style style)
+{
+    return FactsOf(style).appender;
 }
 
 } // namespace halvane

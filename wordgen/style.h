@@ -18,5 +18,6 @@ inline constexpr std::array<Style, 3> kAllStyles = {Style::ZhorCanon, Style::Zho
 // The style with that short name (exact, lower case), or nothing.
 [[nodiscard]] std::optional<Style> StyleFromName(std::string_view name);
 [[nodiscard]] WordMaker MakerFor(Style style);
+[[nodiscard]] WordAppender AppenderFor(Style style);
 
 } // namespace halvane

@@ -39,6 +39,7 @@ SyllableTable::SyllableTable(std::vector<Entry> entries, bool uniform)
         throw std::invalid_argument("SyllableTable: the table is too large");
     }
     m_totalWeight = static_cast<std::uint32_t>(total);
+    m_drawRange = static_cast<std::uint32_t>(range);
 
     // A uniform table maps draw i to entry i; a weighted one gives each entry as many
     // consecutive draw values as its weight, in table order.

@@ -34,17 +34,14 @@ public:
     [[nodiscard]] const Piece& Pick(RandomSource& source) const
     {
         // Draw() keeps its result below the range, so the lookup needs no check.
-        return m_pieceOfDraw[source.Draw(DrawRange())];
+        return m_pieceOfDraw[source.Draw(m_drawRange)];
     }
 
     // The entry that the draw value r (0 … DrawRange()-1) picks.
     [[nodiscard]] std::string_view EntryForDraw(std::uint32_t r) const;
 
     // The n of the Draw(n) that one pick takes.
-    [[nodiscard]] std::uint32_t DrawRange() const noexcept
-    {
-        return static_cast<std::uint32_t>(m_pieceOfDraw.size());
-    }
+    [[nodiscard]] std::uint32_t DrawRange() const noexcept { return m_drawRange; }
 
     [[nodiscard]] bool IsUniform() const { return m_uniform; }
     [[nodiscard]] std::size_t Size() const { return m_entries.size(); }
@@ -56,6 +53,7 @@ private:
 
     std::vector<Entry> m_entries;
     std::vector<Piece> m_pieceOfDraw; // the entry each draw value picks
+    std::uint32_t m_drawRange = 0;    // kept beside the pieces: their count would cost a division
     std::uint32_t m_totalWeight = 0;
     bool m_uniform = true;
 };

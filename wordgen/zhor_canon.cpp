@@ -37,9 +37,14 @@ const ShapeList CanonVowelShapes = {
 
 const ZhorGrammar CanonGrammar = {CanonConsonantShapes, CanonVowelShapes, kCanonMaxParts};
 
+void AppendZhorCanonWord(RandomSource& source, WordBuilder& out)
+{
+    AppendZhorWord(CanonGrammar, source, out);
+}
+
 Word MakeZhorCanonWord(RandomSource& source)
 {
-    return MakeZhorWord(CanonGrammar, source);
+    return MakeWithAppender<AppendZhorCanonWord>(source);
 }
 
 std::string MakeCanonPart(RandomSource& source)

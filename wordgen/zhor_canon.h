@@ -29,6 +29,7 @@ inline constexpr std::uint32_t kCanonMaxParts = 3;
 // The shapes and the part count together.
 extern const ZhorGrammar CanonGrammar;
 
+void AppendZhorCanonWord(RandomSource& source, WordBuilder& out);
 [[nodiscard]] Word MakeZhorCanonWord(RandomSource& source);
 // Draw(6): 0-4 make a consonant-led part, 5 a vowel-led one.
 [[nodiscard]] std::string MakeCanonPart(RandomSource& source);

@@ -35,9 +35,14 @@ const ShapeList ExtendedVowelShapes = {
 
 const ZhorGrammar ExtendedGrammar = {ExtendedConsonantShapes, ExtendedVowelShapes, kExtendedMaxParts};
 
+void AppendZhorExtendedWord(RandomSource& source, WordBuilder& out)
+{
+    AppendZhorWord(ExtendedGrammar, source, out);
+}
+
 Word MakeZhorExtendedWord(RandomSource& source)
 {
-    return MakeZhorWord(ExtendedGrammar, source);
+    return MakeWithAppender<AppendZhorExtendedWord>(source);
 }
 
 std::string MakeExtendedPart(RandomSource& source)

@@ -29,6 +29,7 @@ inline constexpr std::uint32_t kExtendedMaxParts = 4;
 // The shapes and the part count together.
 extern const ZhorGrammar ExtendedGrammar;
 
+void AppendZhorExtendedWord(RandomSource& source, WordBuilder& out);
 [[nodiscard]] Word MakeZhorExtendedWord(RandomSource& source);
 // Draw(6): 0-4 make a consonant-led part, 5 a vowel-led one.
 [[nodiscard]] std::string MakeExtendedPart(RandomSource& source);

@@ -18,16 +18,20 @@ std::string MakeZhorPart(const ZhorGrammar& grammar, RandomSource& source)
     return part.Take();
 }
 
+void AppendZhorWord(const ZhorGrammar& grammar, RandomSource& source, WordBuilder& out)
+{
+    const std::uint32_t parts = source.Draw(grammar.maxParts) + 1;
+    AppendZhorPart(grammar, source, out);
+    for (std::uint32_t i = 1; i < parts; ++i) {
+        out.Append(kHyphen);
+        AppendZhorPart(grammar, source, out);
+    }
+}
+
 Word MakeZhorWord(const ZhorGrammar& grammar, RandomSource& source)
 {
     WordBuilder word;
-    const std::uint32_t parts = source.Draw(grammar.maxParts) + 1;
-    for (std::uint32_t i = 0; i < parts; ++i) {
-        if (i > 0) {
-            word.Append(kHyphen);
-        }
-        AppendZhorPart(grammar, source, word);
-    }
+    AppendZhorWord(grammar, source, word);
     return word.Take();
 }
 

@@ -23,6 +23,7 @@ inline constexpr std::uint32_t kPartKindRange = 6;
 
 void AppendZhorPart(const ZhorGrammar& grammar, RandomSource& source, WordBuilder& out);
 [[nodiscard]] std::string MakeZhorPart(const ZhorGrammar& grammar, RandomSource& source);
+void AppendZhorWord(const ZhorGrammar& grammar, RandomSource& source, WordBuilder& out);
 [[nodiscard]] Word MakeZhorWord(const ZhorGrammar& grammar, RandomSource& source);
 
 } // namespace halvane

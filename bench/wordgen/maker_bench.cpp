@@ -1,75 +1,121 @@
-// The cost of one word of each maker, next to the cost of the draws that word takes on average:
-// the difference is what the branches and copies between the draws cost.
+// The cost of one word of each maker, against the floor: the same grammar written as tightly as
+// we know how (floor_words.h), making the same words from the same seed. Compare the time per
+// word (the inverse of items_per_second) of Append or Make with Floor.
 
+#include "bench/wordgen/floor_words.h"
 #include "tests/support/scripted_source.h"
-#include "wordgen/lumai.h"
-#include "wordgen/zhor_canon.h"
-#include "wordgen/zhor_extended.h"
+#include "wordgen/style.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace halvane {
 namespace {
 
+using bench::FloorSource;
+using FloorMaker = std::size_t (*)(FloorSource&, char*);
+
 constexpr int kWordsPerIteration = 1024;
+constexpr std::uint64_t kSeed = 1;
+
+FloorMaker FloorFor(Style style)
+{
+    switch (style) {
+    case Style::ZhorCanon:
+        return bench::FloorCanonWord;
+    case Style::ZhorExtended:
+        return bench::FloorExtendedWord;
+    case Style::Lumai:
+        return bench::FloorLumaiWord;
+    }
+    return nullptr;
+}
 
 // Draws one word takes, averaged over many words.
-double MeanDraws(WordMaker maker)
+double MeanDraws(Style style)
 {
-    constexpr int kWords = 1000000;
-    testing::CountingSource source(99);
+    constexpr int kWords = 100000;
+    testing::CountingSource source(kSeed);
     for (int i = 0; i < kWords; ++i) {
-        benchmark::DoNotOptimize(maker(source));
+        benchmark::DoNotOptimize(MakerFor(style)(source));
     }
     return static_cast<double>(source.Draws()) / kWords;
 }
 
-// The source behind a pointer the compiler cannot follow, so that Draw() stays a virtual call
-// as it is inside the makers.
-RandomSource& OpaqueSource(RandomSource& source)
+// True when the floor makes the program's words: only then is it a floor for them.
+bool FloorMakesTheSameWords(Style style)
 {
-    RandomSource* pointer = &source;
-    benchmark::DoNotOptimize(pointer);
-    return *pointer;
+    RandomSource source(kSeed);
+    FloorSource floor(kSeed);
+    char word[72];
+    for (int i = 0; i < 100000; ++i) {
+        const std::size_t size = FloorFor(style)(floor, word);
+        if (MakerFor(style)(source) != std::string_view(word, size)) {
+            return false;
+        }
+    }
+    return true;
 }
 
-void BM_Word(benchmark::State& state, WordMaker maker)
+// Into one reused builder, as the tool makes its words.
+void BM_Append(benchmark::State& state, Style style)
 {
-    RandomSource real(1);
-    RandomSource& source = OpaqueSource(real);
+    const WordAppender append = AppenderFor(style);
+    RandomSource source(kSeed);
+    WordBuilder word;
     for (auto _ : state) {
         for (int i = 0; i < kWordsPerIteration; ++i) {
-            benchmark::DoNotOptimize(maker(source));
+            word.Clear();
+            append(source, word);
+            benchmark::DoNotOptimize(word.View().data());
         }
     }
     state.SetItemsProcessed(state.iterations() * kWordsPerIteration);
+    state.counters["draws_per_word"] = MeanDraws(style);
 }
 
-// As many draws as kWordsPerIteration words take; items are words' worth of draws.
-void BM_DrawsAlone(benchmark::State& state, WordMaker maker)
+// A string per word, as the window's list takes them.
+void BM_Make(benchmark::State& state, Style style)
 {
-    const double perWord = MeanDraws(maker);
-    const auto draws = static_cast<std::int64_t>(std::llround(perWord * kWordsPerIteration));
-    RandomSource real(1);
-    RandomSource& source = OpaqueSource(real);
+    const WordMaker make = MakerFor(style);
+    RandomSource source(kSeed);
     for (auto _ : state) {
-        for (std::int64_t i = 0; i < draws; ++i) {
-            benchmark::DoNotOptimize(source.Draw(6));
+        for (int i = 0; i < kWordsPerIteration; ++i) {
+            benchmark::DoNotOptimize(make(source));
         }
     }
     state.SetItemsProcessed(state.iterations() * kWordsPerIteration);
-    state.counters["draws_per_word"] = perWord;
 }
 
-BENCHMARK_CAPTURE(BM_Word, canon, MakeZhorCanonWord);
-BENCHMARK_CAPTURE(BM_DrawsAlone, canon, MakeZhorCanonWord);
-BENCHMARK_CAPTURE(BM_Word, extended, MakeZhorExtendedWord);
-BENCHMARK_CAPTURE(BM_DrawsAlone, extended, MakeZhorExtendedWord);
-BENCHMARK_CAPTURE(BM_Word, lumai, MakeLumaiWord);
-BENCHMARK_CAPTURE(BM_DrawsAlone, lumai, MakeLumaiWord);
+void BM_Floor(benchmark::State& state, Style style)
+{
+    if (!FloorMakesTheSameWords(style)) {
+        state.SkipWithError("the floor makes other words than the program");
+        return;
+    }
+    const FloorMaker make = FloorFor(style);
+    FloorSource source(kSeed);
+    char word[72];
+    for (auto _ : state) {
+        for (int i = 0; i < kWordsPerIteration; ++i) {
+            benchmark::DoNotOptimize(make(source, word));
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kWordsPerIteration);
+}
+
+BENCHMARK_CAPTURE(BM_Append, canon, Style::ZhorCanon);
+BENCHMARK_CAPTURE(BM_Make, canon, Style::ZhorCanon);
+BENCHMARK_CAPTURE(BM_Floor, canon, Style::ZhorCanon);
+BENCHMARK_CAPTURE(BM_Append, extended, Style::ZhorExtended);
+BENCHMARK_CAPTURE(BM_Make, extended, Style::ZhorExtended);
+BENCHMARK_CAPTURE(BM_Floor, extended, Style::ZhorExtended);
+BENCHMARK_CAPTURE(BM_Append, lumai, Style::Lumai);
+BENCHMARK_CAPTURE(BM_Make, lumai, Style::Lumai);
+BENCHMARK_CAPTURE(BM_Floor, lumai, Style::Lumai);
 
 } // namespace
 } // namespace halvane

@@ -157,6 +157,35 @@ TEST(RunTest, WithoutASeedEachRunDiffers)
     EXPECT_NE(RunInProcess({"extended", "-n", "20"}).out, RunInProcess({"extended", "-n", "20"}).out);
 }
 
+// The tool reuses one builder for all its words: each must still be the maker's own word.
+TEST(RunTest, WordsAreTheMakersWordsInTheOrderMade)
+{
+    for (const Style style : kAllStyles) {
+        SCOPED_TRACE(std::string(StyleName(style)));
+        RandomSource source(21);
+        std::vector<std::string> expected(2000);
+        for (std::string& word : expected) {
+            word = MakerFor(style)(source);
+        }
+        EXPECT_EQ(MadeWords(style, expected.size(), 21, false), expected);
+    }
+}
+
+TEST(RunTest, LineSinkKeepsLinesWholeAcrossBlocksAndBeyondThem)
+{
+    const std::string nearlyABlock(LineSink::kBlockSize - 3, 'a');
+    const std::string longerThanABlock(LineSink::kBlockSize + 5, 'b');
+    std::ostringstream out;
+    StreamBlockSink stream(out);
+    LineSink sink(stream);
+    for (const std::string_view line : {std::string_view("Ka"), std::string_view(nearlyABlock),
+             std::string_view(longerThanABlock), std::string_view("Ah"), std::string_view("")}) {
+        sink.Append(line);
+    }
+    sink.Finish();
+    EXPECT_EQ(out.str(), "Ka\n" + nearlyABlock + "\n" + longerThanABlock + "\nAh\n\n");
+}
+
 TEST(RunTest, OutputLargerThanOneBlockArrivesWhole)
 {
     // About three blocks of standard output.

@@ -14,20 +14,11 @@ namespace halvane::testing {
 //
 //     WalkingSource source;
 //     do { seen.insert(MakeLumaiWord(source)); } while (source.Advance());
-class WalkingSource : public RandomSource {
+class WalkingSource final : public RandomSource, private RandomSource::Script {
 public:
-    std::uint32_t Draw(std::uint32_t n) override
+    WalkingSource()
+        : RandomSource(static_cast<RandomSource::Script&>(*this))
     {
-        if (n == 0) {
-            throw std::invalid_argument("WalkingSource: Draw(0)");
-        }
-        if (m_taken == m_wheels.size()) {
-            m_wheels.push_back({0, n});
-        } else if (m_wheels[m_taken].range != n) {
-            // The same choices so far must lead to the same draws.
-            throw std::logic_error("WalkingSource: the code under test draws differently on the same path");
-        }
-        return m_wheels[m_taken++].value;
     }
 
     // Moves to the next sequence; false when every sequence has been walked.
@@ -42,6 +33,20 @@ public:
     }
 
 private:
+    std::uint32_t ScriptedDraw(std::uint32_t n) override
+    {
+        if (n == 0) {
+            throw std::invalid_argument("WalkingSource: Draw(0)");
+        }
+        if (m_taken == m_wheels.size()) {
+            m_wheels.push_back({0, n});
+        } else if (m_wheels[m_taken].range != n) {
+            // The same choices so far must lead to the same draws.
+            throw std::logic_error("WalkingSource: the code under test draws differently on the same path");
+        }
+        return m_wheels[m_taken++].value;
+    }
+
     struct Wheel {
         std::uint32_t value;
         std::uint32_t range;

@@ -15,7 +15,7 @@ namespace halvane::testing {
 // A random source that plays back a fixed list of draws, so that a test can pin every choice a
 // maker makes. Each scripted value names the range it expects: a draw from a different range,
 // a value outside its range, or a draw past the end of the script fails the test by throwing.
-class ScriptedSource : public RandomSource {
+class ScriptedSource final : public RandomSource, private RandomSource::Script {
 public:
     struct Step {
         std::uint32_t range; // the n of Draw(n) this step answers
@@ -23,15 +23,21 @@ public:
     };
 
     ScriptedSource(std::initializer_list<Step> steps)
-        : m_steps(steps)
+        : ScriptedSource(std::vector<Step>(steps))
     {
     }
     explicit ScriptedSource(std::vector<Step> steps)
-        : m_steps(std::move(steps))
+        : RandomSource(static_cast<RandomSource::Script&>(*this))
+        , m_steps(std::move(steps))
     {
     }
 
-    std::uint32_t Draw(std::uint32_t n) override
+    // True when every scripted draw was taken.
+    [[nodiscard]] bool Finished() const { return m_next == m_steps.size(); }
+    [[nodiscard]] std::size_t Taken() const { return m_next; }
+
+private:
+    std::uint32_t ScriptedDraw(std::uint32_t n) override
     {
         if (m_next >= m_steps.size()) {
             throw std::logic_error(
@@ -45,32 +51,29 @@ public:
         return step.value;
     }
 
-    // True when every scripted draw was taken.
-    [[nodiscard]] bool Finished() const { return m_next == m_steps.size(); }
-    [[nodiscard]] std::size_t Taken() const { return m_next; }
-
-private:
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
 };
 
 // Counts the draws it passes on to a real source.
-class CountingSource : public RandomSource {
+class CountingSource final : public RandomSource, private RandomSource::Script {
 public:
     explicit CountingSource(std::uint64_t seed)
-        : RandomSource(seed)
+        : RandomSource(static_cast<RandomSource::Script&>(*this))
+        , m_real(seed)
     {
-    }
-
-    std::uint32_t Draw(std::uint32_t n) override
-    {
-        ++m_draws;
-        return RandomSource::Draw(n);
     }
 
     [[nodiscard]] std::size_t Draws() const { return m_draws; }
 
 private:
+    std::uint32_t ScriptedDraw(std::uint32_t n) override
+    {
+        ++m_draws;
+        return m_real.Draw(n);
+    }
+
+    RandomSource m_real;
     std::size_t m_draws = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace halvane {
@@ -71,6 +72,41 @@ TEST(RandomSourceTest, SameSeedGivesSameSequence)
         ASSERT_EQ(first.Draw(36), fresh.Draw(36));
     }
 }
+
+// The generator is PCG32 itself: the reference implementation's demonstration program, seeded
+// with pcg32_srandom(42, 54), prints these outputs first.
+TEST(RandomSourceTest, GivesThePublishedPcg32Output)
+{
+    RandomSource source(42, 54);
+    std::vector<std::uint32_t> bits;
+    bits.reserve(6);
+    for (int i = 0; i < 6; ++i) {
+        bits.push_back(source.NextBits());
+    }
+    EXPECT_EQ(bits,
+        (std::vector<std::uint32_t>{0xa15c02b7, 0x7b47f409, 0xba1d3330, 0x83d2f293, 0xbfa4784b, 0xcbed606e}));
+
+    // Seeding again gives them again, on the same stream.
+    source.Seed(42);
+    EXPECT_EQ(source.NextBits(), 0xa15c02b7U);
+}
+
+// Lemire's bounded draw over the published output: the high half of output times n, unless the
+// low half is below 2^32 mod n, which none is here.
+TEST(RandomSourceTest, DrawsComeFromThePcg32Output)
+{
+    RandomSource bits(42, 54);
+    RandomSource draws(42, 54);
+    for (const std::uint32_t n : {2U, 6U, 36U, 1000U, kMax}) {
+        SCOPED_TRACE(n);
+        const std::uint64_t product = std::uint64_t{bits.NextBits()} * n;
+        ASSERT_GE(static_cast<std::uint32_t>(product), (std::uint64_t{1} << 32U) % n);
+        EXPECT_EQ(draws.Draw(n), static_cast<std::uint32_t>(product >> 32U));
+    }
+}
+
+// A source is never copied, so a test's scripted source cannot turn into the real generator.
+static_assert(!std::is_copy_constructible_v<RandomSource> && !std::is_copy_assignable_v<RandomSource>);
 
 // Exact values for fixed seeds: a change of generator, seeding or mapping (or a platform that
 // computes them differently) shows here first.

@@ -21,7 +21,7 @@ struct TablePair {
     const ref::Table* reference;
 };
 
-// Each style's own tables: a shape of one style that picks from another's table is a fault.
+// Each style's tables beside their reference: a shape that picks as another style's table does is a fault.
 const std::vector<TablePair> kCanonTables{
     {&CanonInitial, &ref::CanonInitial},
     {&CanonVowel, &ref::CanonVowel},
@@ -57,12 +57,12 @@ TEST(StyleTablesTest, EveryTableHoldsItsEntriesInOrderWithTheirWeights)
     }
 }
 
-TEST(StyleTablesTest, ExtendedMedialIsASeparateTableEqualToCanonMedial)
+// The two medial tables may share storage or not; what matters is that every draw picks the same.
+TEST(StyleTablesTest, ExtendedMedialPicksWhatCanonMedialPicks)
 {
-    EXPECT_NE(&ExtendedMedial, &CanonMedial);
-    ASSERT_EQ(ExtendedMedial.Size(), CanonMedial.Size());
-    for (std::size_t i = 0; i < CanonMedial.Size(); ++i) {
-        EXPECT_EQ(ExtendedMedial.Entries()[i].text, CanonMedial.Entries()[i].text) << "entry " << i;
+    ASSERT_EQ(ExtendedMedial.DrawRange(), CanonMedial.DrawRange());
+    for (std::uint32_t r = 0; r < CanonMedial.DrawRange(); ++r) {
+        EXPECT_EQ(ExtendedMedial.EntryForDraw(r), CanonMedial.EntryForDraw(r)) << "draw " << r;
     }
 }
 
@@ -72,8 +72,27 @@ TEST(StyleTablesTest, LumaiTablesHaveTheirTotalWeights)
     EXPECT_EQ(LumaiVowel.TotalWeight(), 36U);
 }
 
-// A program shape written the way the reference writes it: the symbols of the style's tables
-// and quoted fixed texts; "?" for a table that is not the style's own.
+// True when every draw value picks the same entry from the program's table as from the reference's.
+bool PicksAsReference(const SyllableTable& program, const ref::Table& reference)
+{
+    if (program.DrawRange() != reference.DrawRange()) {
+        return false;
+    }
+    std::uint32_t r = 0;
+    for (const ref::Entry& entry : reference.entries) {
+        for (std::uint32_t i = 0; i < entry.weight; ++i, ++r) {
+            if (program.EntryForDraw(r) != entry.text) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A program shape written the way the reference writes it: for each pick, the symbol of the
+// style's reference table that picks the same entries for every draw, and quoted fixed texts;
+// "?" for a pick that picks as none of them does. Tables are known by what they pick, not by
+// where they are stored, so that two styles may share a table with the same entries.
 std::string LineOf(const Shape& shape, const std::vector<TablePair>& styleTables)
 {
     std::string line;
@@ -87,7 +106,7 @@ std::string LineOf(const Shape& shape, const std::vector<TablePair>& styleTables
         }
         std::string symbol = "?";
         for (const TablePair& pair : styleTables) {
-            if (pair.program == slot.table) {
+            if (PicksAsReference(*slot.table, *pair.reference)) {
                 symbol = pair.reference->symbol;
             }
         }
@@ -127,12 +146,8 @@ TEST(StyleTablesTest, ShapesAreThoseOfTheReferenceInDrawOrder)
         SCOPED_TRACE("Lumai");
         ExpectShapes(LumaiShapes, ref::Lumai.wordShapes, kLumaiTables);
     }
-    EXPECT_EQ(CanonGrammar.maxParts, ref::Canon.maxParts);
-    EXPECT_EQ(ExtendedGrammar.maxParts, ref::Extended.maxParts);
-    EXPECT_EQ(&CanonGrammar.consonantLed, &CanonConsonantShapes);
-    EXPECT_EQ(&CanonGrammar.vowelLed, &CanonVowelShapes);
-    EXPECT_EQ(&ExtendedGrammar.consonantLed, &ExtendedConsonantShapes);
-    EXPECT_EQ(&ExtendedGrammar.vowelLed, &ExtendedVowelShapes);
+    // Which shapes each grammar draws from, and how many parts, shows in the words it makes:
+    // makers_scripted_test.cpp pins every part kind and shape of both Zhor makers.
 }
 
 } // namespace

@@ -1,0 +1,42 @@
+#include "wordgen/word_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace halvane {
+namespace {
+
+TEST(WordBuilderTest, HoldsUpToItsCapacityAndRefusesMoreUnchanged)
+{
+    const Piece three("tch");
+    WordBuilder word;
+    std::string expected;
+    for (std::size_t i = 0; i < WordBuilder::kCapacity / 3; ++i) {
+        word.Append(three);
+        expected += "tch";
+    }
+    const Piece rest(std::string(WordBuilder::kCapacity - expected.size(), 'o'));
+    word.Append(rest);
+    expected += rest.Text();
+    ASSERT_EQ(word.View(), expected);
+
+    // Full: a piece of one more character is refused, and the word stays as it was.
+    EXPECT_THROW(word.Append(Piece("a")), std::length_error);
+    EXPECT_EQ(word.View(), expected);
+    EXPECT_EQ(word.Take(), expected);
+}
+
+TEST(WordBuilderTest, ClearedBuilderStartsANewWord)
+{
+    WordBuilder word;
+    word.Append(Piece("Cheetch"));
+    word.Clear();
+    EXPECT_TRUE(word.Empty());
+    word.Append(Piece("Ka"));
+    EXPECT_EQ(word.View(), "Ka");
+}
+
+} // namespace
+} // namespace halvane
