@@ -97,12 +97,12 @@ void MakeWords(const Options& options, RandomSource& source, WordSink& sink, Pro
     }
     // The line goes before the words, which may go to the same terminal.
     bool wiped = false;
-    distinct.TakeInListOrder([&](std::string_view word) {
+    distinct.TakeInListOrder([&](std::string_view listed) {
         if (!wiped && progress != nullptr) {
             progress->Wipe();
             wiped = true;
         }
-        sink.Append(word);
+        sink.Append(listed);
     });
     sink.Finish();
 }
