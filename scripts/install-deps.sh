@@ -13,9 +13,14 @@ run_packages="cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libg
     fonts-liberation fonts-dejavu-core"
 # clang-format-14, clang-tidy-14: lint, at the version whose output .clang-format and
 # .clang-tidy are tuned for; desktop-file-utils, appstream, groff-base: the identity files'
-# validators; dpkg-dev, file: CPack's computed package dependencies.
+# validators; dpkg-dev, file: CPack's computed package dependencies; g++-mingw-w64-x86-64-posix,
+# wine: the tool built for Windows and run under Wine; emscripten, node-acorn (its optimiser
+# needs acorn), chromium, chromium-driver, python3-selenium: the browser
+# edition, built and tested in headless Chromium.
 test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-    clang-format-14 clang-tidy-14 desktop-file-utils appstream groff-base dpkg-dev file"
+    clang-format-14 clang-tidy-14 desktop-file-utils appstream groff-base dpkg-dev file
+    g++-mingw-w64-x86-64-posix wine emscripten node-acorn chromium chromium-driver
+    python3-selenium"
 
 case "$purpose" in
 run) wanted=$run_packages ;;
