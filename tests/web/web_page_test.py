@@ -115,6 +115,10 @@ class PageTest(unittest.TestCase):
 
     # --- cases ---------------------------------------------------------------------------------
 
+    def test_scripts_with_the_webassembly_weigh_under_200_kb(self):
+        scripts = sum(path.stat().st_size for path in pathlib.Path(SITE).glob("*.js"))
+        self.assertLess(scripts, 200_000)
+
     def test_page_loads_from_a_folder_with_the_windows_buttons_and_hints(self):
         self.open()
         self.assertEqual(self.driver.title, "Halvane Alien Word Generator")
