@@ -50,11 +50,6 @@ EMSCRIPTEN_KEEPALIVE void halvane_clear()
     Session().Clear();
 }
 
-EMSCRIPTEN_KEEPALIVE double halvane_count()
-{
-    return static_cast<double>(Session().Count());
-}
-
 // The saved list's bytes (letters, hyphens, CR and LF: no zero byte); null on failure.
 EMSCRIPTEN_KEEPALIVE const char* halvane_saved()
 {

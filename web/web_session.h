@@ -29,7 +29,6 @@ public:
     static constexpr std::uint64_t kMaxCount = 100'000;
 
     void Clear() noexcept { m_list.Clear(); }
-    [[nodiscard]] std::size_t Count() const noexcept { return m_list.Count(); }
 
     // The bytes "Save List" writes, through the list's own save into the in-memory file system.
     std::string SavedBytes() const;
