@@ -16,9 +16,10 @@ build="$root/build/cross-web"
 
 command -v emcmake >/dev/null || "$root/scripts/install-deps.sh" test
 
-# emscripten builds its C and C++ libraries on first use (a few minutes), into a writable
-# cache kept between builds; the packaged cache is read-only (an empty EM_FROZEN_CACHE unfreezes).
-export EM_CACHE="$root/build/emscripten-cache" EM_FROZEN_CACHE=
+# emscripten builds its C and C++ libraries on first use, into a writable cache (the packaged
+# one is read-only; an empty EM_FROZEN_CACHE unfreezes). That first build takes 15 to 40
+# minutes on two cores, so the cache lives outside the work tree and outlasts a fresh clone.
+export EM_CACHE="${EM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/halvane/emscripten-3.1.6}" EM_FROZEN_CACHE=
 # Its optimiser needs acorn, which Debian installs for its own node only.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
