@@ -1,6 +1,8 @@
 #!/bin/bash
 # Builds everything and runs every check (installs the Debian packages it needs first):
-#   1. a build with warnings as errors, and every CTest test in it (the package checks too);
+#   1. the tool cross-built for Windows and the browser edition built with emscripten, then a
+#      build with warnings as errors, and every CTest test in it (the package checks, the
+#      Windows tool under Wine, the browser edition in headless Chromium, the screen reader's view);
 #   2. lint: clang-format and clang-tidy over the project's own code, skipped with a notice
 #      where LLVM 14's tools cannot be installed;
 #   3. a short run of each benchmark, to show that it runs (figures: run them on their own);
@@ -91,7 +93,16 @@ smoke_benchmarks()
 
 stage "install missing packages" "$root/scripts/install-deps.sh" test || exit 1
 
-if stage "build" build_tree "$build" -DHALVANE_BUILD_BENCHMARKS=ON; then
+# The other editions are built first, so that the main build's tests run them: the tool for
+# Windows under Wine against the Linux tool, the browser edition in headless Chromium. Empty
+# values keep a stale cache entry from naming a build that failed.
+cross_args=(-DHALVANE_WINDOWS_TOOL= -DHALVANE_WEB_SITE=)
+stage "Windows cross-build" "$root/scripts/build-windows.sh" "$root/build/windows" &&
+    cross_args[0]=-DHALVANE_WINDOWS_TOOL="$root/build/windows/halvane-words.exe"
+stage "browser edition build" "$root/scripts/build-web.sh" "$root/build/web" &&
+    cross_args[1]=-DHALVANE_WEB_SITE="$root/build/web"
+
+if stage "build" build_tree "$build" -DHALVANE_BUILD_BENCHMARKS=ON "${cross_args[@]}"; then
     stage "tests" run_tests "$build"
     stage "lint" lint "$build"
     stage "benchmarks, one short run each" smoke_benchmarks
@@ -105,8 +116,6 @@ if stage "sanitizer build" build_tree "$sanitize_build" -DHALVANE_SANITIZE=ON -D
     stage "sanitizer tests" run_tests "$sanitize_build"
 fi
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
-
-# Further stages (other platforms' builds and their tests) go here, each through `stage`.
 
 echo
 echo "Summary:"
