@@ -6,21 +6,35 @@
 set -u
 
 if [ "${1:-}" != "--inside" ]; then
-    for tool in xvfb-run xauth dbus-run-session /usr/libexec/at-spi-bus-launcher "$1"; do
+    for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher "$1"; do
         if ! command -v "$tool" >/dev/null 2>&1; then
             echo "on_accessibility_bus.sh: $tool is missing (scripts/install-deps.sh test)" >&2
             exit 77
         fi
     done
     # Never hang: the whole session has two minutes.
-    exec timeout -k 5 120 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -dpi 96" \
-        dbus-run-session -- "$0" --inside "$@"
+    exec timeout -k 5 120 dbus-run-session -- "$0" --inside "$@"
 fi
 shift
 
 runtime=$(mktemp -d)
+# Xvfb picks a free display itself and names it: tests that run side by side never race for
+# one, as they do with xvfb-run's guess.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$runtime/display" 2>/dev/null &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; rm -rf "$runtime"' EXIT
+for _ in $(seq 100); do
+    [ -s "$runtime/display" ] && break
+    sleep 0.1
+done
+if ! [ -s "$runtime/display" ]; then
+    echo "on_accessibility_bus.sh: Xvfb did not start" >&2
+    exit 1
+fi
+export DISPLAY=":$(cat "$runtime/display")"
+
 export XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 launcher=$!
-trap 'kill "$launcher" 2>/dev/null; rm -rf "$runtime"' EXIT
+trap 'kill "$launcher" "$xvfb" 2>/dev/null; rm -rf "$runtime"' EXIT
 "$@"

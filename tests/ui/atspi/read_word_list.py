@@ -27,7 +27,8 @@ except ImportError:
 TITLE = "Halvane Alien Word Generator"
 ABOUT_CAPTION = "About Halvane Alien Word Gen"
 MAIN_CAPTION_START = "Halvane Alien Word Gen by Brannoc"
-PATIENCE_S = 15
+# Generous: a busy machine (a parallel test run) can take many seconds to start a program.
+PATIENCE_S = 60
 
 
 def fail(message):
