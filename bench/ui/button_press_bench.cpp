@@ -4,11 +4,11 @@
 // For comparison, the same press with a stock QListView (uniform item sizes) over the same model.
 
 #include "ui/ZhorMain.h"
-#include "wordlist/word_list.h"
 #include "ui/word_list_model.h"
 #include "ui/word_list_view.h"
 #include "wordgen/random_source.h"
 #include "wordgen/zhor_extended.h"
+#include "wordlist/word_list.h"
 
 #include <QApplication>
 #include <QListView>

@@ -1,8 +1,8 @@
 // One button press (AddBatch: 100 words made and added) into lists of 1k, 100k and 1M words,
 // per maker; and saving a list of 1M words.
 
-#include "wordlist/word_list.h"
 #include "wordgen/style.h"
+#include "wordlist/word_list.h"
 
 #include <benchmark/benchmark.h>
 

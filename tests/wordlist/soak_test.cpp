@@ -3,9 +3,9 @@
 // list now and then and at the end.
 
 #include "tests/support/word_recognizer.h"
+#include "wordgen/style.h"
 #include "wordlist/word_list.h"
 #include "wordlist/word_order.h"
-#include "wordgen/style.h"
 
 #include <gtest/gtest.h>
 
