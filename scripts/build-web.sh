@@ -24,11 +24,9 @@ export EM_CACHE="${EM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/halvane/emscripten-
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 # WebAssembly's own exceptions in every library: the page catches a bad link or a failed save.
-# size_t has 32 bits here: the core's 64-bit offsets and counts narrow to it where they index
-# memory, which cannot exceed 4 GiB: that warning stays a warning for this target.
 emcmake "$root/scripts/configure.sh" "$build" \
     -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DCMAKE_CXX_FLAGS="-fwasm-exceptions -Wno-error=shorten-64-to-32" \
+    -DCMAKE_CXX_FLAGS="-fwasm-exceptions" \
     -DCMAKE_EXE_LINKER_FLAGS=-fwasm-exceptions \
     -DHALVANE_WERROR=ON \
     -DHALVANE_BUILD_GUI=OFF -DHALVANE_BUILD_TESTS=OFF -DHALVANE_BUILD_BENCHMARKS=OFF

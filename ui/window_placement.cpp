@@ -25,6 +25,8 @@ public:
         , m_placedWith(window.windowHandle()->frameMargins())
     {
         m_window.windowHandle()->installEventFilter(this);
+        m_settle.setSingleShot(true);
+        connect(&m_settle, &QTimer::timeout, this, &FrameWatch::Finish);
     }
 
 protected:
@@ -42,19 +44,23 @@ protected:
             m_activated = true;
             m_window.activateWindow();
             constexpr int kSettleMs = 1000;
-            QTimer::singleShot(kSettleMs, this, [this] {
-                m_window.windowHandle()->removeEventFilter(this);
-                deleteLater();
-            });
+            m_settle.start(kSettleMs);
         }
         return false;
     }
 
 private:
+    void Finish()
+    {
+        m_window.windowHandle()->removeEventFilter(this);
+        deleteLater();
+    }
+
     QWidget& m_window;
     std::function<void()> m_place;
     QMargins m_placedWith;
     bool m_activated = false;
+    QTimer m_settle;
 };
 
 } // namespace

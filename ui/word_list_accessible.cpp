@@ -185,7 +185,7 @@ bool WordListAccessible::unselectRow(int row)
     return ChangeRowSelection(row, QItemSelectionModel::Deselect);
 }
 
-bool WordListAccessible::ChangeRowSelection(int row, QItemSelectionModel::SelectionFlags change)
+bool WordListAccessible::ChangeRowSelection(int row, QItemSelectionModel::SelectionFlags change) const
 {
     const QModelIndex index = View()->RowIndex(row);
     if (!index.isValid()) {

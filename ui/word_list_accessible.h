@@ -53,7 +53,7 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent* event) override;
 
 private:
-    bool ChangeRowSelection(int row, QItemSelectionModel::SelectionFlags change);
+    bool ChangeRowSelection(int row, QItemSelectionModel::SelectionFlags change) const;
     void ForgetRows() const;
     void ForgetRowsIfMoved() const;
 

@@ -43,7 +43,7 @@ SyllableTable::SyllableTable(std::vector<Entry> entries, bool uniform)
 
     // A uniform table maps draw i to entry i; a weighted one gives each entry as many
     // consecutive draw values as its weight, in table order.
-    m_pieceOfDraw.reserve(range);
+    m_pieceOfDraw.reserve(static_cast<std::size_t>(range));
     for (const Entry& entry : m_entries) {
         m_pieceOfDraw.insert(m_pieceOfDraw.end(), m_uniform ? 1 : entry.weight, Piece(entry.text));
     }

@@ -160,7 +160,7 @@ void DistinctWords::Grow()
     for (std::size_t first = 0; first < m_words.size(); first += kRun) {
         const std::size_t count = std::min(kRun, m_words.size() - first);
         for (std::size_t i = 0; i < count; ++i) {
-            firstSlots[i] = HashOf(m_text.View(m_words[first + i])) >> shift;
+            firstSlots[i] = static_cast<std::size_t>(HashOf(m_text.View(m_words[first + i])) >> shift);
             Prefetch(&slots[firstSlots[i]]);
         }
         for (std::size_t i = 0; i < count; ++i) {

@@ -33,7 +33,10 @@ private:
     using Hash = std::uint64_t;
 
     static Hash HashOf(std::string_view word) noexcept;
-    [[nodiscard]] std::size_t SlotOf(Hash hash) const noexcept { return hash >> m_shift; }
+    [[nodiscard]] std::size_t SlotOf(Hash hash) const noexcept
+    {
+        return static_cast<std::size_t>(hash >> m_shift);
+    }
     void AddOne(std::string_view word, Hash hash);
     void Grow();
 

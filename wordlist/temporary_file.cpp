@@ -107,7 +107,7 @@ TemporaryFile::TemporaryFile(UniqueFd folder, UniqueFd file, std::string name, s
 }
 
 std::unique_ptr<TemporaryFile> TemporaryFile::Create(
-    int folderFd, mode_t mode, Naming naming, std::string_view kind)
+    int folderFd, mode_t mode, [[maybe_unused]] Naming naming, std::string_view kind)
 {
     UniqueFd folder(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
     if (!folder.IsOpen()) {

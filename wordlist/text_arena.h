@@ -38,7 +38,7 @@ public:
             return {}; // an empty text may lie where no chunk is
         }
         const std::uint64_t offset = ref >> kSizeBits;
-        return {m_chunks[offset / kChunkSize].get() + offset % kChunkSize, size};
+        return {m_chunks[static_cast<std::size_t>(offset / kChunkSize)].get() + offset % kChunkSize, size};
     }
 
     // Frees every chunk; allocates nothing.

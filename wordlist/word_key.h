@@ -19,9 +19,9 @@ namespace detail {
 inline constexpr auto kWordCharCodes = [] {
     std::array<std::uint8_t, 256> codes{};
     codes['-'] = 1;
-    for (int letter = 0; letter < 26; ++letter) {
-        codes[static_cast<std::size_t>('a' + letter)] = static_cast<std::uint8_t>(letter + 2);
-        codes[static_cast<std::size_t>('A' + letter)] = static_cast<std::uint8_t>(letter + 2);
+    for (std::size_t letter = 0; letter < 26; ++letter) {
+        codes['a' + letter] = static_cast<std::uint8_t>(letter + 2);
+        codes['A' + letter] = static_cast<std::uint8_t>(letter + 2);
     }
     return codes;
 }();

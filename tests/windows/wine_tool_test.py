@@ -136,8 +136,12 @@ class FileTest(unittest.TestCase):
                 linux = run_linux(["canon", "-o", str(target)])
                 self.assertEqual(windows.returncode, 1)
                 self.assertEqual(linux.returncode, 1)
+                # The same message and the same reason after it, each naming the path its way.
+                said = f"halvane-words: Cannot create file {target}".encode()
+                self.assertTrue(linux.stderr.startswith(said + b": "), linux.stderr)
+                reason = linux.stderr[len(said):]
                 self.assertEqual(lf(windows.stderr),
-                                 f"halvane-words: Cannot create file {windows_path(target)}\n".encode())
+                                 f"halvane-words: Cannot create file {windows_path(target)}".encode() + reason)
         self.assertEqual(sorted(p.name for p in self.path.iterdir()), ["folder"])
         self.assertEqual(list((self.path / "folder").iterdir()), [])
 
@@ -148,7 +152,8 @@ class FileTest(unittest.TestCase):
         target.chmod(0o444)
         result = run_windows(["canon", "-o", windows_path(target)])
         self.assertEqual(result.returncode, 1)
-        self.assertEqual(lf(result.stderr), f"halvane-words: Cannot create file {windows_path(target)}\n".encode())
+        self.assertEqual(lf(result.stderr),
+                         f"halvane-words: Cannot create file {windows_path(target)}: Permission denied\n".encode())
         self.assertEqual(target.read_bytes(), b"kept\r\n")
         self.assertEqual([p.name for p in self.path.iterdir()], ["kept.txt"])
 

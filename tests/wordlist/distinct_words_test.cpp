@@ -31,6 +31,7 @@ std::vector<std::string> AsAListHoldsThem(const std::vector<std::string>& words)
         firstSpelling.emplace(word, word);
     }
     std::vector<std::string> held;
+    held.reserve(firstSpelling.size());
     for (const auto& [key, spelling] : firstSpelling) {
         held.push_back(spelling);
     }
@@ -132,6 +133,7 @@ TEST(DistinctWordsTest, RepeatsAllocateNothing)
 TEST(DistinctWordsTest, RunningOutOfMemoryKeepsTheWordsBefore)
 {
     std::vector<std::string> words;
+    words.reserve(3000);
     RandomSource source(9);
     for (int i = 0; i < 3000; ++i) {
         words.push_back(MakerFor(Style::ZhorCanon)(source));
