@@ -25,7 +25,7 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
 # WebAssembly's own exceptions in every library: the page catches a bad link or a failed save.
 emcmake "$root/scripts/configure.sh" "$build" \
-    -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_CXX_FLAGS_MINSIZEREL="-Oz -DNDEBUG" \
     -DCMAKE_CXX_FLAGS="-fwasm-exceptions" \
     -DCMAKE_EXE_LINKER_FLAGS=-fwasm-exceptions \
     -DHALVANE_WERROR=ON \

@@ -2,6 +2,7 @@
 
 #include "cli/arguments.h"
 #include "cli/run.h"
+#include "wordlist/word_file_writer.h"
 
 #include <cstdio>
 #include <string>
@@ -91,19 +92,13 @@ std::string_view WebSession::Fill(std::string_view style, std::string_view count
 
 std::string WebSession::SavedBytes() const
 {
-    const char* const path = "/tmp/saved-list.txt";
-    m_list.SaveToFile(path);
+    // The saved-list format, made in memory: the page hands the bytes to the browser's download,
+    // and the file machinery of a desktop save would only weigh on the page.
     std::string bytes;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file != nullptr) {
-        char block[4096];
-        std::size_t read = 0;
-        while ((read = std::fread(block, 1, sizeof block, file)) > 0) {
-            bytes.append(block, read);
-        }
-        std::fclose(file);
+    for (const std::string_view word : m_list) {
+        bytes += word;
+        bytes += kSavedLineEnd;
     }
-    std::remove(path);
     return bytes;
 }
 

@@ -30,7 +30,7 @@ public:
 
     void Clear() noexcept { m_list.Clear(); }
 
-    // The bytes "Save List" writes, through the list's own save into the in-memory file system.
+    // The bytes "Save List" writes: the saved-list format of the list.
     std::string SavedBytes() const;
 
 private:
