@@ -6,7 +6,7 @@
 set -u
 
 if [ "${1:-}" != "--inside" ]; then
-    for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher "$1"; do
+    for tool in Xvfb xprop dbus-run-session /usr/libexec/at-spi-bus-launcher "$1"; do
         if ! command -v "$tool" >/dev/null 2>&1; then
             echo "on_accessibility_bus.sh: $tool is missing (scripts/install-deps.sh test)" >&2
             exit 77
@@ -32,6 +32,15 @@ if ! [ -s "$runtime/display" ]; then
     exit 1
 fi
 export DISPLAY=":$(cat "$runtime/display")"
+# The display must take clients before the program starts.
+for _ in $(seq 100); do
+    xprop -root >/dev/null 2>&1 && break
+    sleep 0.1
+done
+if ! xprop -root >/dev/null 2>&1; then
+    echo "on_accessibility_bus.sh: display $DISPLAY takes no clients" >&2
+    exit 1
+fi
 
 export XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
