@@ -16,7 +16,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -185,7 +184,8 @@ public:
                 CannotCreate(error);
             }
             // The file may be written, its folder not: the content waits in the temporary folder.
-            m_content = CreateInTemporaryFolder();
+            m_content = TemporaryFile::CreateInTemporaryFolder(
+                0600, TemporaryFile::Naming::UnnamedIfPossible, "tmp");
             if (!m_content) {
                 CannotCreate(errno);
             }
@@ -240,17 +240,6 @@ public:
 
 private:
     [[noreturn]] void CannotCreate(int error) const { ThrowCannotCreate(m_requested, error); }
-
-    static std::unique_ptr<TemporaryFile> CreateInTemporaryFolder()
-    {
-        const char* const configured = std::getenv("TMPDIR");
-        const UniqueFd folder(
-            ::open(configured != nullptr && *configured != '\0' ? configured : "/tmp", kFolderFlags));
-        if (!folder.IsOpen()) {
-            return nullptr;
-        }
-        return TemporaryFile::Create(folder.Get(), 0600, TemporaryFile::Naming::UnnamedIfPossible, "tmp");
-    }
 
     void OpenForRewrite()
     {

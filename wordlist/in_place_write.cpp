@@ -5,14 +5,11 @@
 #include "wordlist/file_io.h"
 #include "wordlist/signal_cleanup.h"
 #include "wordlist/temporary_file.h"
-#include "wordlist/unique_fd.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <memory>
 
 namespace halvane {
@@ -24,13 +21,7 @@ std::unique_ptr<TemporaryFile> CreateBackup(int folderFd)
     if (auto backup = TemporaryFile::Create(folderFd, 0600, TemporaryFile::Naming::Named, "bak")) {
         return backup;
     }
-    const char* const configured = std::getenv("TMPDIR");
-    const char* const temporaryFolder = configured != nullptr && *configured != '\0' ? configured : "/tmp";
-    const UniqueFd fallback(::open(temporaryFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fallback.IsOpen()) {
-        return nullptr;
-    }
-    return TemporaryFile::Create(fallback.Get(), 0600, TemporaryFile::Naming::Named, "bak");
+    return TemporaryFile::CreateInTemporaryFolder(0600, TemporaryFile::Naming::Named, "bak");
 }
 
 // Writes length bytes of from over the start of to, cut to that length, and syncs.

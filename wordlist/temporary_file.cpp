@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdlib>
 #include <optional>
 
 namespace halvane {
@@ -145,6 +146,18 @@ std::unique_ptr<TemporaryFile> TemporaryFile::Create(
         }
     }
     return nullptr;
+}
+
+std::unique_ptr<TemporaryFile> TemporaryFile::CreateInTemporaryFolder(
+    mode_t mode, Naming naming, std::string_view kind)
+{
+    const char* const configured = std::getenv("TMPDIR");
+    const UniqueFd folder(::open(configured != nullptr && *configured != '\0' ? configured : "/tmp",
+        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.IsOpen()) {
+        return nullptr;
+    }
+    return Create(folder.Get(), mode, naming, kind);
 }
 
 TemporaryFile::~TemporaryFile()

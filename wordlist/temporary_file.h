@@ -29,6 +29,10 @@ public:
     // Returns nothing, with errno set, when it cannot be made.
     static std::unique_ptr<TemporaryFile> Create(
         int folderFd, mode_t mode, Naming naming, std::string_view kind);
+    // The same in the user's temporary folder ($TMPDIR, else /tmp), for when the target's own
+    // folder takes no new file.
+    static std::unique_ptr<TemporaryFile> CreateInTemporaryFolder(
+        mode_t mode, Naming naming, std::string_view kind);
 
     ~TemporaryFile();
     TemporaryFile(const TemporaryFile&) = delete;
