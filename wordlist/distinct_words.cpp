@@ -192,8 +192,13 @@ void DistinctWords::TakeInListOrder(const std::function<void(std::string_view)>&
     }
     std::vector<TextArena::Ref>().swap(words);
     SortFrom(sorted, 0, text);
-    for (const Keyed& word : sorted) {
-        visit(text.View(word.ref));
+    // The texts lie in the order first seen: each is asked for some words ahead.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (i + kAhead < sorted.size()) {
+            Prefetch(text.View(sorted[i + kAhead].ref).data());
+        }
+        visit(text.View(sorted[i].ref));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "wordlist/word_list.h"
 
+#include "wordlist/prefetch.h"
 #include "wordlist/word_file_writer.h"
 
 namespace halvane {
@@ -55,7 +56,18 @@ std::string_view WordList::At(std::size_t row) const
 void WordList::SaveToFile(const std::filesystem::path& path) const
 {
     WordFileWriter writer(path);
+    // The words' text lies in the order they were made, not in list order: each is asked for
+    // some words ahead, so that the reads from all over memory overlap.
+    constexpr int kAhead = 16;
+    auto ahead = begin();
+    for (int i = 0; i < kAhead && ahead != end(); ++i, ++ahead) {
+        Prefetch((*ahead).data());
+    }
     for (const std::string_view word : *this) {
+        if (ahead != end()) {
+            Prefetch((*ahead).data());
+            ++ahead;
+        }
         writer.Append(word);
     }
     writer.Commit();
