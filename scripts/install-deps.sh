@@ -13,14 +13,15 @@ purpose=${1:-run}
 # font that fontconfig falls back on for the other families (without it, a monospaced one).
 run_packages="cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-liberation fonts-dejavu-core"
-# desktop-file-utils, appstream, groff-base: the identity files' validators; dpkg-dev, file:
-# CPack's computed package dependencies; binutils (readelf, nm): the hardening check.
+# ccache: objects kept between test runs; desktop-file-utils, appstream, groff-base: the
+# identity files' validators; dpkg-dev, file: CPack's computed package dependencies; binutils
+# (readelf, nm): the hardening check.
 # dbus, at-spi2-core, python3-pyatspi, x11-utils: the screen reader's view of the windows over
 # the accessibility bus, and the windows' X11 class. libx11-dev, libxdamage-dev: the start-up
 # benchmark's X11 timer. g++-mingw-w64-x86-64-posix, wine: the tool built for Windows and run
 # under Wine. emscripten, node-acorn (its optimiser needs acorn), chromium, chromium-driver,
 # python3-selenium: the browser edition, built and tested in headless Chromium.
-test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ccache
     desktop-file-utils appstream groff-base dpkg-dev file binutils
     dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 x11-utils
     libx11-dev libxdamage-dev

@@ -56,12 +56,15 @@ stage()
     [ "$result" != FAILED ]
 }
 
+# ccache keeps compiled objects between runs on the same machine (in ~/.cache/ccache), so
+# a run after a small change rebuilds little; a first run costs what it did.
 build_tree()
 {
-    local folder=$1
+    local folder=$1 launcher=()
     shift
+    command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     "$root/scripts/configure.sh" "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_WERROR=ON \
-        -DHALVANE_BUILD_TESTS=ON "$@" &&
+        -DHALVANE_BUILD_TESTS=ON "${launcher[@]}" "$@" &&
         cmake --build "$folder" --parallel "$jobs"
 }
 
