@@ -10,10 +10,12 @@ TRzLabel::TRzLabel(QString text, QWidget* parent)
     : QWidget(parent)
     , m_text(std::move(text))
 {
+    // First: naming the label tells a listening screen reader about it, and the interface made
+    // for it then is the one it keeps.
+    halvane::InstallAccessibleInterfaces();
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     setAccessibleName(m_text);
-    halvane::InstallAccessibleInterfaces();
 }
 
 QSize TRzLabel::sizeHint() const

@@ -4,6 +4,7 @@
 #include "tests/ui/qt_test_support.h"
 #include "ui/NavAbout.h"
 #include "ui/ZhorMain.h"
+#include "ui/rz_label.h"
 #include "ui/word_list_view.h"
 
 #include <QAccessible>
@@ -151,6 +152,11 @@ private slots:
         about.show();
         QVERIFY(QTest::qWaitForWindowExposed(&about));
         ExpectNamed(about);
+        // The 3-D title is text to a reader, as a plain label is.
+        QAccessibleInterface* title
+            = QAccessible::queryAccessibleInterface(about.findChild<TRzLabel*>(QStringLiteral("RzLabel1")));
+        QCOMPARE(title->role(), QAccessible::StaticText);
+        QCOMPARE(title->text(QAccessible::Name), QStringLiteral("Halvane Alien Word Gen"));
     }
 
 private:

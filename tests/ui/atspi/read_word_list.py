@@ -115,6 +115,9 @@ def main():
     try:
         application = wait_for("program on the accessibility bus", the_program)
         about = wait_for("About box", lambda: find(application, pyatspi.ROLE_DIALOG, ABOUT_CAPTION))
+        # The 3-D title is made before any other window: it must be text to a reader all the same.
+        if find(about, pyatspi.ROLE_LABEL, "Halvane Alien Word Gen") is None:
+            fail("the About box's title is not read as a label")
         press(wait_for("Continue button", lambda: find(about, pyatspi.ROLE_PUSH_BUTTON, "Continue")))
 
         main_window = wait_for("main window", lambda: find(application, pyatspi.ROLE_FRAME,
