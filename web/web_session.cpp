@@ -4,7 +4,6 @@
 #include "cli/run.h"
 #include "wordlist/word_file_writer.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
