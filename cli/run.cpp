@@ -1,5 +1,6 @@
 #include "cli/run.h"
 
+#include "cli/background_task.h"
 #include "cli/progress.h"
 #include "halvane/version.h"
 #include "wordgen/possible_words.h"
@@ -7,6 +8,7 @@
 #include "wordlist/save_error.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <new>
 #include <span>
@@ -18,7 +20,7 @@ namespace {
 
 constexpr std::string_view kProgramName = "halvane-words";
 // Words made for --list before they go into its set together.
-constexpr std::size_t kListRun = 4096;
+constexpr std::size_t kListBatch = 16384;
 
 void Report(std::ostream& err, std::string_view message)
 {
@@ -74,24 +76,29 @@ void MakeWords(const Options& options, RandomSource& source, WordSink& sink, Pro
     }
 
     // The window's list after the same attempts holds the first spelling of each word, in list
-    // order; the words are sorted once at the end rather than kept sorted on the way.
+    // order; the words are sorted once at the end rather than kept sorted on the way. A batch
+    // of words is taken into the set on a second thread while this one makes the next batch.
     const WordAppender append = AppenderFor(options.style);
     WordBuilder word;
     DistinctWords distinct;
-    std::vector<std::string> run(kListRun); // reused: a word is copied into a string's own room
+    std::array<DistinctWords::Batch, 2> batches;
+    BackgroundTask adding(/*useThread=*/options.count > kListBatch);
     for (std::uint64_t made = 0; made < options.count;) {
-        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kListRun, options.count - made));
+        DistinctWords::Batch& batch = batches[(made / kListBatch) % 2];
+        batch.Clear();
+        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kListBatch, options.count - made));
         for (std::size_t i = 0; i < size; ++i) {
             word.Clear();
             append(source, word);
-            run[i].assign(word.View());
+            batch.Append(word.View());
         }
-        distinct.Add(std::span(run).first(size));
+        adding.Start([&distinct, &batch] { distinct.Add(batch); });
         made += size;
         if (progress != nullptr) {
             progress->Update(Said(ProgressText(made, options.count)), Progress::Clock::now());
         }
     }
+    adding.Wait();
     if (progress != nullptr) {
         progress->Replace(Said("putting " + std::to_string(distinct.Count()) + " words in order"));
     }

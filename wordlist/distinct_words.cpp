@@ -2,82 +2,77 @@
 
 #include "wordlist/prefetch.h"
 #include "wordlist/room_for_one_more.h"
+#include "wordlist/short_copy.h"
+#include "wordlist/threads.h"
 #include "wordlist/word_key.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
-#include <limits>
-#include <span>
+#include <numeric>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace halvane {
 namespace {
 
+using Unit = PaddedWords::Unit;
+using Place = PaddedWords::Place;
+
 constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15U;
-// Setting bit 5 of every byte folds letter case and leaves "-" as it is, so for words of letters
-// and hyphens, folded bytes are equal exactly when the words are the same word.
-constexpr std::uint64_t kFold = 0x2020202020202020U;
+// Setting bit 5 of every byte folds letter case and leaves "-" and the zero padding alike in
+// both words, so for words of letters and hyphens of one length, folded units are equal exactly
+// when the words are the same word.
+constexpr Unit kFold = 0x2020202020202020U;
 
-// Eight bytes of word from `at` on, fewer at its end (the rest zero), folded.
-std::uint64_t FoldedChunk(std::string_view word, std::size_t at) noexcept
+// Eight characters of word from `at` on, fewer at its end with the rest zero: a unit as the
+// store keeps it. A short end is read in two overlapping loads of fixed size and put together
+// in a register: a copy of the size left would be a call, and bytes stored one by one then read
+// as a unit would stall the read.
+Unit UnitAt(std::string_view word, std::size_t at) noexcept
 {
-    const std::size_t size = std::min<std::size_t>(8, word.size() - at);
-    std::uint64_t chunk = 0;
-    std::memcpy(&chunk, word.data() + at, size);
-    return chunk | (kFold >> (8 * (8 - size)));
-}
-
-// SameWord for words already known to hold only letters and hyphens, eight bytes at a time.
-bool SameValidWord(std::string_view a, std::string_view b) noexcept
-{
-    if (a.size() != b.size()) {
-        return false;
+    const char* const from = word.data() + at;
+    const std::size_t left = word.size() - at;
+    Unit unit = 0;
+    if (left >= sizeof unit) {
+        std::memcpy(&unit, from, sizeof unit);
+        return unit;
     }
-    for (std::size_t at = 0; at < a.size(); at += 8) {
-        if (FoldedChunk(a, at) != FoldedChunk(b, at)) {
-            return false;
+    if constexpr (std::endian::native == std::endian::little) {
+        // The overlapping bytes are the same bytes in the same places in both loads.
+        if (left >= 4) {
+            std::uint32_t first = 0;
+            std::uint32_t last = 0;
+            std::memcpy(&first, from, 4);
+            std::memcpy(&last, from + left - 4, 4);
+            return first | (Unit{last} << (8 * (left - 4)));
         }
-    }
-    return true;
-}
-
-struct Keyed {
-    WordKey key;
-    TextArena::Ref ref;
-};
-
-// Sorts words that agree on their first `from` characters into list order, twelve characters
-// at a time: by the key of the next twelve, then each run of equal keys by the twelve after.
-// Every word's text is read once a round, and no comparison reads a text.
-void SortFrom(std::span<Keyed> words, std::size_t from, const TextArena& text)
-{
-    for (Keyed& word : words) {
-        const std::string_view whole = text.View(word.ref);
-        word.key = *KeyOf(whole.substr(std::min(from, whole.size())));
-    }
-    std::sort(words.begin(), words.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-    // Distinct words with equal keys go on past the twelve characters: the key holds where a
-    // word ends.
-    for (auto run = words.begin(); run != words.end();) {
-        const auto runEnd
-            = std::find_if(run, words.end(), [&](const Keyed& word) { return word.key != run->key; });
-        if (runEnd - run > 1) {
-            SortFrom({run, runEnd}, from + kWordKeyChars, text);
+        if (left >= 2) {
+            std::uint16_t first = 0;
+            std::uint16_t last = 0;
+            std::memcpy(&first, from, 2);
+            std::memcpy(&last, from + left - 2, 2);
+            return first | (Unit{last} << (8 * (left - 2)));
         }
-        run = runEnd;
+        return left == 1 ? Unit{static_cast<unsigned char>(from[0])} : 0;
+    } else {
+        std::array<char, sizeof unit> bytes{};
+        std::memcpy(bytes.data(), from, left);
+        std::memcpy(&unit, bytes.data(), sizeof unit);
+        return unit;
     }
 }
 
-} // namespace
-
-DistinctWords::Hash DistinctWords::HashOf(std::string_view word) noexcept
+// The word's hash, from its length and its case-folded units. Its top 48 bits go into the
+// word's header, which is all that moving the word to a larger table needs.
+std::uint64_t HashOf(std::string_view word) noexcept
 {
-    Hash hash = word.size();
+    std::uint64_t hash = word.size();
     for (std::size_t at = 0; at < word.size(); at += 8) {
-        hash = (hash ^ FoldedChunk(word, at)) * kMultiplier;
+        hash = (hash ^ (UnitAt(word, at) | kFold)) * kMultiplier;
         hash ^= hash >> 29;
     }
     // The slot is taken from the top bits, so they must depend on every input bit.
@@ -85,63 +80,234 @@ DistinctWords::Hash DistinctWords::HashOf(std::string_view word) noexcept
     return hash * kMultiplier;
 }
 
+// Whether the stored word is word with letter case ignored, given headers already equal.
+bool SameWord(const Unit* stored, std::string_view word) noexcept
+{
+    for (std::size_t at = 0; at < word.size(); at += 8) {
+        if ((stored[1 + at / 8] | kFold) != (UnitAt(word, at) | kFold)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A word's place with its characters from some point on, as keys: the next twelve, then the
+// six after those, so that words alike in their first twelve characters rarely need their text
+// read again. Both keys fit in what would otherwise be padding.
+struct Keyed {
+    WordKey key;
+    std::uint32_t next;
+    Place place;
+};
+static_assert(sizeof(Keyed) == 16);
+
+constexpr std::size_t kNextChars = 6;
+constexpr std::size_t kKeyedChars = kWordKeyChars + kNextChars;
+
+// The keys of a word known to be valid, from character `from` on.
+void SetKeys(Keyed& keyed, std::string_view word, std::size_t from) noexcept
+{
+    const std::string_view rest = word.substr(std::min(from, word.size()));
+    keyed.key = *KeyOf(rest.substr(0, std::min(rest.size(), kWordKeyChars)));
+    const std::string_view after = rest.substr(std::min(kWordKeyChars, rest.size()));
+    // Six characters' codes lie in the top 30 bits of a twelve-character key.
+    keyed.next
+        = static_cast<std::uint32_t>(*KeyOf(after.substr(0, std::min(after.size(), kNextChars))) >> 30);
+}
+
+bool KeysBefore(const Keyed& a, const Keyed& b) noexcept
+{
+    return a.key != b.key ? a.key < b.key : a.next < b.next;
+}
+
+bool SameKeys(const Keyed& a, const Keyed& b) noexcept
+{
+    return a.key == b.key && a.next == b.next;
+}
+
+void SortFrom(std::span<Keyed> words, std::size_t from, const PaddedWords& store);
+
+// Sorts words whose keys from character `from` on are already in place.
+void SortByKeys(std::span<Keyed> words, std::size_t from, const PaddedWords& store)
+{
+    std::sort(words.begin(), words.end(), KeysBefore);
+    // Distinct words with equal keys go on past the characters the keys hold: a key holds where
+    // a word ends.
+    for (auto run = words.begin(); run != words.end();) {
+        const auto runEnd
+            = std::find_if(run, words.end(), [&](const Keyed& word) { return !SameKeys(word, *run); });
+        if (runEnd - run > 1) {
+            SortFrom({run, runEnd}, from + kKeyedChars, store);
+        }
+        run = runEnd;
+    }
+}
+
+// Sorts words that agree on their first `from` characters into list order, by the keys of the
+// characters from there on, then each run of equal keys by the characters after. No comparison
+// reads a text.
+void SortFrom(std::span<Keyed> words, std::size_t from, const PaddedWords& store)
+{
+    // The words of a run lie anywhere in the store: each is asked for some words ahead.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i + kAhead < words.size()) {
+            Prefetch(store.At(words[i + kAhead].place));
+        }
+        SetKeys(words[i], store.Word(words[i].place), from);
+    }
+    SortByKeys(words, from, store);
+}
+
+// Words go first into buckets by their first three characters, so that each bucket is sorted
+// on its own, in the cache, and the buckets can be shared out between two threads.
+constexpr std::size_t kBucketChars = 3;
+constexpr unsigned kBucketBits = 5 * kBucketChars;
+constexpr unsigned kBucketShift = 5 * kWordKeyChars - kBucketBits;
+// Below this many words one thread sorts them all: starting another would cost more than it saves.
+constexpr std::size_t kWordsForTwoThreads = std::size_t{1} << 17;
+
+using KeyedWords = std::vector<Keyed, LargePageAllocator<Keyed>>;
+
+// The words with their keys, in buckets; `ends` gets where each bucket ends.
+KeyedWords Bucketed(const PaddedWords& store, std::size_t count, std::vector<std::size_t>& ends)
+{
+    // The store is read in order, twice: cheaper than keeping each key between the passes.
+    std::vector<std::size_t> starts(std::size_t{1} << kBucketBits, 0);
+    store.ForEach([&](Place place) {
+        const std::string_view word = store.Word(place);
+        ++starts[*KeyOf(word.substr(0, std::min(word.size(), kBucketChars))) >> kBucketShift];
+    });
+    std::exclusive_scan(starts.begin(), starts.end(), starts.begin(), std::size_t{0});
+    KeyedWords bucketed(count);
+    store.ForEach([&](Place place) {
+        Keyed keyed{0, 0, place};
+        SetKeys(keyed, store.Word(place), 0);
+        bucketed[starts[keyed.key >> kBucketShift]++] = keyed;
+    });
+    ends = std::move(starts); // each start has moved on to its bucket's end
+    return bucketed;
+}
+
+void SortBuckets(
+    std::span<Keyed> words, std::span<const std::size_t> ends, std::size_t begin, const PaddedWords& store)
+{
+    for (const std::size_t end : ends) {
+        SortByKeys(words.subspan(begin, end - begin), 0, store);
+        begin = end;
+    }
+}
+
+} // namespace
+
+namespace {
+
+bool IsWord(std::string_view word) noexcept
+{
+    return !word.empty() && word.size() <= DistinctWords::kMaxSize
+        && std::all_of(word.begin(), word.end(),
+            [](char c) { return detail::kWordCharCodes[static_cast<unsigned char>(c)] != 0; });
+}
+
+[[noreturn]] void RefuseWord()
+{
+    throw std::invalid_argument("DistinctWords: a word holds one or more letters and hyphens");
+}
+
+} // namespace
+
+void DistinctWords::Batch::Clear() noexcept
+{
+    m_starts.resize(1);
+    m_hashes.clear();
+}
+
+void DistinctWords::Batch::Append(std::string_view word)
+{
+    if (!IsWord(word)) {
+        RefuseWord();
+    }
+    // Room first, so that a failure leaves the batch as it was.
+    ReserveOneMore(m_starts);
+    ReserveOneMore(m_hashes);
+    const std::size_t start = m_starts.back();
+    if (word.size() > m_text.size() - start) {
+        // Grown in steps that keep appending cheap; the words' bytes are copied in below.
+        m_text.resize(std::max(2 * m_text.size(), start + word.size()));
+    }
+    CopyShort(m_text.data() + start, word.data(), word.size());
+    m_starts.push_back(start + word.size());
+    m_hashes.push_back(HashOf(word));
+}
+
+void DistinctWords::Add(const Batch& batch)
+{
+    AddChecked(
+        batch.Count(), [&batch](std::size_t i) { return batch.Word(i); }, batch.m_hashes.data());
+}
+
 void DistinctWords::Add(std::span<const std::string> words)
 {
-    // A probe reads three places in turn: the slot, the word's reference, its text. For a run
-    // of words, each step is asked for ahead for all of them at once, so that their cache
-    // misses overlap rather than come one after another. The asking changes nothing.
+    // A run at a time, with its hashes on the stack: adding allocates nothing of its own.
     constexpr std::size_t kRun = 32;
     std::array<Hash, kRun> hashes{};
-    std::array<std::uint32_t, kRun> firstSlots{};
     for (std::size_t first = 0; first < words.size(); first += kRun) {
+        const auto word = [&words, first](std::size_t i) { return std::string_view(words[first + i]); };
         const std::size_t count = std::min(kRun, words.size() - first);
         for (std::size_t i = 0; i < count; ++i) {
-            hashes[i] = HashOf(words[first + i]);
+            if (!IsWord(word(i))) {
+                AddChecked(i, word, hashes.data());
+                RefuseWord();
+            }
+            hashes[i] = HashOf(word(i));
         }
+        AddChecked(count, word, hashes.data());
+    }
+}
+
+template <class WordAt>
+void DistinctWords::AddChecked(std::size_t count, const WordAt& word, const Hash* hashes)
+{
+    // A probe reads two places in turn: the slot, and the word it names. For a run of words,
+    // each is asked for ahead for all of them at once, so that their cache misses overlap
+    // rather than come one after another. The asking changes nothing. (Asking a fixed distance
+    // ahead word by word measured slower.)
+    constexpr std::size_t kRun = 32;
+    for (std::size_t first = 0; first < count; first += kRun) {
+        const std::size_t end = std::min(first + kRun, count);
         if (!m_slots.empty()) {
-            for (std::size_t i = 0; i < count; ++i) {
+            for (std::size_t i = first; i < end; ++i) {
                 Prefetch(&m_slots[SlotOf(hashes[i])]);
             }
-            for (std::size_t i = 0; i < count; ++i) {
-                firstSlots[i] = m_slots[SlotOf(hashes[i])];
-                if (firstSlots[i] != 0) {
-                    Prefetch(&m_words[firstSlots[i] - 1]);
-                }
-            }
-            for (std::size_t i = 0; i < count; ++i) {
-                if (firstSlots[i] != 0) {
-                    Prefetch(m_text.View(m_words[firstSlots[i] - 1]).data());
+            for (std::size_t i = first; i < end; ++i) {
+                if (const std::uint32_t slot = m_slots[SlotOf(hashes[i])]; slot != 0) {
+                    Prefetch(m_words.At(slot - 1));
                 }
             }
         }
-        for (std::size_t i = 0; i < count; ++i) {
-            AddOne(words[first + i], hashes[i]);
+        for (std::size_t i = first; i < end; ++i) {
+            AddOne(word(i), hashes[i]);
         }
     }
 }
 
 void DistinctWords::AddOne(std::string_view word, Hash hash)
 {
-    if (word.empty() || word.size() > TextArena::kMaxSize || !KeyOf(word)) {
-        throw std::invalid_argument("DistinctWords: a word holds one or more letters and hyphens");
-    }
-    if ((m_words.size() + 1) * 2 > m_slots.size()) {
+    if ((m_count + 1) * 2 > m_slots.size()) {
         Grow();
     }
+    const Unit header = (hash & ~PaddedWords::kSizeMask) | word.size();
     const std::size_t mask = m_slots.size() - 1;
     std::size_t slot = SlotOf(hash);
     for (; m_slots[slot] != 0; slot = (slot + 1) & mask) {
-        if (SameValidWord(m_text.View(m_words[m_slots[slot] - 1]), word)) {
+        const Unit* const stored = m_words.At(m_slots[slot] - 1);
+        if (stored[0] == header && SameWord(stored, word)) {
             return;
         }
     }
-    if (m_words.size() >= std::numeric_limits<std::uint32_t>::max() - 1) {
-        throw std::length_error("DistinctWords: too many words");
-    }
-    // Room first, so that a failure leaves the set as it was.
-    ReserveOneMore(m_words);
-    m_words.push_back(m_text.Store(word));
-    m_slots[slot] = static_cast<std::uint32_t>(m_words.size());
+    // Stored first, so that a failure leaves the set as it was.
+    m_slots[slot] = m_words.Store(word, header) + 1;
+    ++m_count;
 }
 
 void DistinctWords::Grow()
@@ -150,27 +316,33 @@ void DistinctWords::Grow()
     // times over, so that each word is moved a third as often as by doubling, for at most the
     // same table at the end.
     const std::size_t size = m_slots.empty() ? 1024 : m_slots.size() * 4;
-    std::vector<std::uint32_t> slots(size, 0);
+    Table<std::uint32_t> slots(size, 0);
     const auto shift = static_cast<unsigned>(64 - std::countr_zero(size));
     const std::size_t mask = size - 1;
-    // The words' texts are read in order; their new slots, all over the table, are asked for
-    // a run at a time so that the misses overlap.
+    // The words are read in order, and each one's header holds its slot; the new slots, all
+    // over the table, are asked for a run at a time so that the misses overlap.
     constexpr std::size_t kRun = 32;
-    std::array<std::size_t, kRun> firstSlots{};
-    for (std::size_t first = 0; first < m_words.size(); first += kRun) {
-        const std::size_t count = std::min(kRun, m_words.size() - first);
-        for (std::size_t i = 0; i < count; ++i) {
-            firstSlots[i] = static_cast<std::size_t>(HashOf(m_text.View(m_words[first + i])) >> shift);
-            Prefetch(&slots[firstSlots[i]]);
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            std::size_t slot = firstSlots[i];
+    std::array<std::pair<std::size_t, Place>, kRun> run{};
+    std::size_t inRun = 0;
+    const auto placeRun = [&] {
+        for (std::size_t i = 0; i < inRun; ++i) {
+            std::size_t slot = run[i].first;
             while (slots[slot] != 0) {
                 slot = (slot + 1) & mask;
             }
-            slots[slot] = static_cast<std::uint32_t>(first + i + 1);
+            slots[slot] = run[i].second + 1;
         }
-    }
+        inRun = 0;
+    };
+    m_words.ForEach([&](Place place) {
+        const auto slot = static_cast<std::size_t>(m_words.At(place)[0] >> shift);
+        Prefetch(&slots[slot]);
+        run[inRun++] = {slot, place};
+        if (inRun == kRun) {
+            placeRun();
+        }
+    });
+    placeRun();
     m_slots = std::move(slots);
     m_shift = shift;
 }
@@ -179,27 +351,64 @@ void DistinctWords::TakeInListOrder(const std::function<void(std::string_view)>&
 {
     // The set is emptied first, whatever happens next; the table goes at once, so that the
     // sort's keys take its place in memory.
-    const TextArena text = std::exchange(m_text, TextArena{});
-    std::vector<TextArena::Ref> words = std::exchange(m_words, {});
+    const PaddedWords store = std::exchange(m_words, {});
+    const std::size_t count = std::exchange(m_count, 0);
     // Swapped out, as assigning {} would keep the memory.
-    std::vector<std::uint32_t>().swap(m_slots);
+    Table<std::uint32_t>().swap(m_slots);
     m_shift = 64;
 
-    std::vector<Keyed> sorted;
-    sorted.reserve(words.size());
-    for (const TextArena::Ref ref : words) {
-        sorted.push_back({0, ref});
-    }
-    std::vector<TextArena::Ref>().swap(words);
-    SortFrom(sorted, 0, text);
-    // The texts lie in the order first seen: each is asked for some words ahead.
-    constexpr std::size_t kAhead = 16;
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        if (i + kAhead < sorted.size()) {
-            Prefetch(text.View(sorted[i + kAhead].ref).data());
+    std::vector<std::size_t> ends;
+    KeyedWords sorted = Bucketed(store, count, ends);
+
+    // The buckets from the one holding the middle word on are sorted on a second thread, while
+    // this one sorts, then hands out, the first part.
+    const auto middle = static_cast<std::size_t>(
+        std::upper_bound(ends.begin(), ends.end(), sorted.size() / 2) - ends.begin());
+    const std::span<const std::size_t> firstEnds = std::span(ends).first(middle);
+    const std::span<const std::size_t> restEnds = std::span(ends).subspan(middle);
+    const std::size_t restBegin = firstEnds.empty() ? 0 : firstEnds.back();
+    std::thread restSorter;
+    // Joined however this ends, visit's exceptions included.
+    const struct JoinOnExit {
+        std::thread& thread;
+        ~JoinOnExit()
+        {
+            if (thread.joinable()) {
+                thread.join();
+            }
         }
-        visit(text.View(sorted[i].ref));
+    } joinOnExit{restSorter};
+    // Left out of a build without threads altogether, rather than tried and refused.
+    if constexpr (kCanStartThreads) {
+        if (sorted.size() >= kWordsForTwoThreads) {
+            try {
+                restSorter
+                    = std::thread(SortBuckets, std::span(sorted), restEnds, restBegin, std::cref(store));
+            } catch (const std::system_error&) {
+                // No thread to be had: this one sorts it all below.
+            }
+        }
     }
+    SortBuckets(sorted, firstEnds, 0, store);
+    if (!restSorter.joinable()) {
+        SortBuckets(sorted, restEnds, restBegin, store);
+    }
+
+    // The words lie in the order first seen: each is asked for some words ahead.
+    const auto visitPart = [&](std::size_t begin, std::size_t end) {
+        constexpr std::size_t kAhead = 16;
+        for (std::size_t i = begin; i < end; ++i) {
+            if (i + kAhead < end) {
+                Prefetch(store.At(sorted[i + kAhead].place));
+            }
+            visit(store.Word(sorted[i].place));
+        }
+    };
+    visitPart(0, restBegin);
+    if (restSorter.joinable()) {
+        restSorter.join();
+    }
+    visitPart(restBegin, sorted.size());
 }
 
 } // namespace halvane

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "wordlist/text_arena.h"
+#include "wordlist/large_pages.h"
+#include "wordlist/padded_words.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,32 +18,62 @@ namespace halvane {
 // grows with the words kept, not with the words seen. Words hold only ASCII letters and hyphens.
 class DistinctWords {
 public:
-    // Adds each word unless an earlier one equals it with letter case ignored. Throws
-    // std::invalid_argument for a word that is empty, longer than TextArena::kMaxSize or holds
-    // another character, std::length_error past 2^32 - 1 distinct words, and std::bad_alloc;
-    // the words before the failing one stay.
-    void Add(std::span<const std::string> words);
+    static constexpr std::size_t kMaxSize = PaddedWords::kMaxSize;
 
-    [[nodiscard]] std::size_t Count() const noexcept { return m_words.size(); }
+    // Words gathered, checked and hashed, to be added together: the part of adding that needs
+    // no set, so that one thread can gather a batch while another adds the one before.
+    class Batch {
+    public:
+        // Forgets the words; keeps the memory for the next ones.
+        void Clear() noexcept;
+        // Checks the word, hashes it and keeps a copy. Throws std::invalid_argument for a word
+        // that is empty, longer than kMaxSize or holds another character, and std::bad_alloc;
+        // either way the word is left out.
+        void Append(std::string_view word);
+        [[nodiscard]] std::size_t Count() const noexcept { return m_hashes.size(); }
+
+    private:
+        friend class DistinctWords;
+        [[nodiscard]] std::string_view Word(std::size_t i) const noexcept
+        {
+            return {m_text.data() + m_starts[i], m_starts[i + 1] - m_starts[i]};
+        }
+
+        std::vector<char> m_text;             // the words one after another, then room for more
+        std::vector<std::size_t> m_starts{0}; // where each word starts, and where the last ends
+        std::vector<std::uint64_t> m_hashes;
+    };
+
+    // Adds each word unless an earlier one equals it with letter case ignored. Throws
+    // std::invalid_argument for a word that is empty, longer than kMaxSize or holds another
+    // character, std::length_error when the words kept fill 32 GB, and std::bad_alloc; the
+    // words before the failing one stay.
+    void Add(std::span<const std::string> words);
+    // The same for a batch, whose words are all words.
+    void Add(const Batch& batch);
+
+    [[nodiscard]] std::size_t Count() const noexcept { return m_count; }
 
     // Sorts the words into list order (CompareWords) and hands each to visit in that order.
-    // Leaves the set empty.
+    // Leaves the set empty. Large sets are sorted on two threads.
     void TakeInListOrder(const std::function<void(std::string_view)>& visit);
 
 private:
     using Hash = std::uint64_t;
+    template <class T> using Table = std::vector<T, LargePageAllocator<T>>;
 
-    static Hash HashOf(std::string_view word) noexcept;
     [[nodiscard]] std::size_t SlotOf(Hash hash) const noexcept
     {
         return static_cast<std::size_t>(hash >> m_shift);
     }
+    // Adds count words already checked, the i-th being word(i) with hash hashes[i].
+    template <class WordAt> void AddChecked(std::size_t count, const WordAt& word, const Hash* hashes);
     void AddOne(std::string_view word, Hash hash);
     void Grow();
 
-    TextArena m_text;
-    std::vector<TextArena::Ref> m_words; // in the order first seen
-    std::vector<std::uint32_t> m_slots;  // 1 + an index into m_words; 0 marks a free slot
+    PaddedWords m_words;
+    std::size_t m_count = 0;
+    Table<std::uint32_t> m_slots; // 1 + a word's place; 0 marks a free slot
     unsigned m_shift = 64;
 };
 

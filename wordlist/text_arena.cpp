@@ -31,10 +31,9 @@ TextArena::Ref TextArena::Store(std::string_view text)
     }
     if (text.size() > kChunkSize - m_usedInLast) {
         // Room in the chunk list first, so that a failure leaves the arena as it was. Left
-        // uninitialised, as every byte is written before it is read; not through
-        // make_unique_for_overwrite, which the browser build's standard library lacks.
+        // uninitialised, as every byte is written before it is read.
         ReserveOneMore(m_chunks);
-        m_chunks.push_back(std::unique_ptr<char[]>(new char[kChunkSize]));
+        m_chunks.push_back(Chunk(static_cast<char*>(AllocateLarge(kChunkSize))));
         m_usedInLast = 0;
     }
     const std::uint64_t offset = (m_chunks.size() - 1) * kChunkSize + m_usedInLast;

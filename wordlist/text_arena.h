@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wordlist/large_pages.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,7 +17,7 @@ public:
     // Where a stored text lies, its offset and length in one integer.
     using Ref = std::uint64_t;
 
-    static constexpr std::size_t kChunkSize = std::size_t{1} << 20;
+    static constexpr std::size_t kChunkSize = kLargePage;
     static constexpr std::size_t kMaxSize = 0xFFFF;
 
     TextArena() = default;
@@ -47,7 +49,12 @@ public:
 private:
     static constexpr unsigned kSizeBits = 16;
 
-    std::vector<std::unique_ptr<char[]>> m_chunks;
+    struct FreeChunk {
+        void operator()(char* chunk) const noexcept { FreeLarge(chunk, kChunkSize); }
+    };
+    using Chunk = std::unique_ptr<char[], FreeChunk>;
+
+    std::vector<Chunk> m_chunks;
     std::size_t m_usedInLast = kChunkSize; // no chunk yet: the first Store() makes one
 };
 

@@ -213,6 +213,21 @@ TEST(RunTest, ListIsTheWordsWithoutRepeatsInListOrder)
     }
 }
 
+// Counts that take many batches, added on a second thread, and sets large enough to be sorted
+// on two: still the words without repeats, in list order.
+TEST(RunTest, LongListsAreTheWordsWithoutRepeatsInListOrder)
+{
+    for (const Style style : kAllStyles) {
+        SCOPED_TRACE(std::string(StyleName(style)));
+        WordList window;
+        for (const std::string& word : MadeWords(style, 400000, 12, false)) {
+            window.Add(word);
+        }
+        const std::vector<std::string> held(window.begin(), window.end());
+        EXPECT_EQ(MadeWords(style, 400000, 12, true), held);
+    }
+}
+
 TEST(RunTest, ListHoldsWhatTheWindowsListHoldsAfterAsManyPresses)
 {
     for (const Style style : kAllStyles) {

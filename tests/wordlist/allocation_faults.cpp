@@ -33,7 +33,9 @@ long AllocationFault::Allocations() const
 
 } // namespace halvane::testing
 
-void* operator new(std::size_t size)
+namespace {
+
+void CountAllocation()
 {
     if (g_armed) {
         ++g_allocations;
@@ -41,10 +43,38 @@ void* operator new(std::size_t size)
             throw std::bad_alloc();
         }
     }
+}
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    CountAllocation();
     if (void* block = std::malloc(size == 0 ? 1 : size)) {
         return block;
     }
     throw std::bad_alloc();
+}
+
+// Large tables are aligned to the system's large pages.
+void* operator new(std::size_t size, std::align_val_t alignment)
+{
+    CountAllocation();
+    const auto align = static_cast<std::size_t>(alignment);
+    if (void* block = std::aligned_alloc(align, (size + align - 1) / align * align)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* block, std::align_val_t /*alignment*/) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t /*size*/, std::align_val_t /*alignment*/) noexcept
+{
+    std::free(block);
 }
 
 void* operator new[](std::size_t size)

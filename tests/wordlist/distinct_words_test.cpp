@@ -98,6 +98,58 @@ TEST(DistinctWordsTest, AgreesWithTheWordListOverManyWords)
     EXPECT_EQ(Taken(distinct), held);
 }
 
+// Enough distinct words for the sort to share its buckets between two threads, with repeats
+// in other spellings and long shared beginnings: the first spelling of each, in list order.
+TEST(DistinctWordsTest, SortsALargeSetOnTwoThreadsInListOrder)
+{
+    std::mt19937 random(8);
+    testing::AdversarialWords adversarial(random);
+    RandomSource source(8);
+    std::vector<std::string> words;
+    for (int i = 0; i < 300000; ++i) {
+        words.push_back(i % 4 == 0 ? adversarial.Next() : MakerFor(Style::ZhorExtended)(source));
+        if (i % 5 == 0) {
+            words.push_back(
+                testing::FlipCase(words[static_cast<std::size_t>(random()) % words.size()], random));
+        }
+    }
+    DistinctWords distinct;
+    distinct.Add(words);
+    const std::vector<std::string> held = AsAListHoldsThem(words);
+    ASSERT_GT(held.size(), std::size_t{1} << 17) << "too few to be sorted on two threads";
+    EXPECT_EQ(distinct.Count(), held.size());
+    EXPECT_EQ(Taken(distinct), held);
+}
+
+// A batch made ready on its own, as the tool makes the next one while the last is added: the
+// same set as the words added directly, and a word that is not a word is left out of it.
+TEST(DistinctWordsTest, BatchesAddWhatTheWordsWouldAdd)
+{
+    RandomSource source(4);
+    std::vector<std::string> words;
+    for (int i = 0; i < 5000; ++i) {
+        words.push_back(MakerFor(kAllStyles[static_cast<std::size_t>(i % 3)])(source));
+    }
+    DistinctWords direct;
+    direct.Add(words);
+
+    DistinctWords batched;
+    DistinctWords::Batch batch;
+    for (std::size_t first = 0; first < words.size(); first += 1000) {
+        batch.Clear();
+        for (std::size_t i = first; i < first + 1000; ++i) {
+            batch.Append(words[i]);
+            if (i % 100 == 0) {
+                EXPECT_THROW(batch.Append("Ka Soo"), std::invalid_argument);
+            }
+        }
+        EXPECT_EQ(batch.Count(), 1000U);
+        batched.Add(batch);
+    }
+    EXPECT_EQ(batched.Count(), direct.Count());
+    EXPECT_EQ(Taken(batched), Taken(direct));
+}
+
 TEST(DistinctWordsTest, RefusesWhatIsNotAWordAndKeepsTheWordsBefore)
 {
     const std::vector<std::string> notWords{

@@ -1,0 +1,92 @@
+#include "wordlist/padded_words.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace halvane {
+namespace {
+
+constexpr std::size_t kChunkBytes = kLargePage;
+
+// Every word stored, read back by its place and walked in order, with its header's high bits
+// and the zero padding after it, however the words fall across chunks.
+TEST(PaddedWordsTest, EveryWordReadsBackWhereverItFalls)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> words;
+    };
+    const std::string longest(PaddedWords::kMaxSize, 'q');
+    // Longest words up to the last unit of the first chunk, then one that cannot fit there.
+    std::vector<std::string> toTheBrim;
+    std::size_t used = 0;
+    while (used + PaddedWords::UnitsFor(longest.size()) * 8 <= kChunkBytes) {
+        toTheBrim.push_back(longest);
+        used += PaddedWords::UnitsFor(longest.size()) * 8;
+    }
+    const std::size_t unitsLeft = (kChunkBytes - used) / 8;
+    std::vector<std::string> brimThenNext = toTheBrim;
+    brimThenNext.emplace_back(8 * (unitsLeft - 1), 'a'); // fills the chunk to its last unit
+    brimThenNext.emplace_back("Ka");                     // opens the next
+    std::vector<std::string> overTheBrim = toTheBrim;
+    overTheBrim.emplace_back(8 * unitsLeft, 'b'); // one unit too many: goes to the next chunk
+
+    const Case cases[] = {
+        {"short words of every length to two units",
+            {"a", "Ka", "Soo", "Tchaatch", "Tchaatcho", "ee-ai-ou-e-oo-aa"}},
+        {"a chunk filled to its last unit, then the next", brimThenNext},
+        {"a word that does not fit the rest of a chunk", overTheBrim},
+        {"the longest", {longest, "Ka"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaddedWords store;
+        std::vector<PaddedWords::Place> places;
+        for (std::size_t i = 0; i < c.words.size(); ++i) {
+            places.push_back(store.Store(c.words[i], (PaddedWords::Unit{i} << 16) | 0xFFFF));
+        }
+        std::vector<PaddedWords::Place> walked;
+        store.ForEach([&walked](PaddedWords::Place place) { walked.push_back(place); });
+        EXPECT_EQ(walked, places);
+        for (std::size_t i = 0; i < c.words.size(); ++i) {
+            ASSERT_EQ(store.Word(places[i]), c.words[i]) << i;
+            const PaddedWords::Unit* units = store.At(places[i]);
+            EXPECT_EQ(units[0] >> 16, i) << "the header keeps the caller's bits";
+            // The padding after the last character is zero, up to the unit's end.
+            const auto* bytes = reinterpret_cast<const unsigned char*>(units + 1);
+            for (std::size_t at = c.words[i].size(); at % 8 != 0; ++at) {
+                ASSERT_EQ(bytes[at], 0) << i << " at " << at;
+            }
+        }
+    }
+}
+
+TEST(PaddedWordsTest, RefusesAWordTooLongAndKeepsWhatItHas)
+{
+    PaddedWords store;
+    const PaddedWords::Place ka = store.Store("Ka", 0);
+    EXPECT_THROW((void)store.Store(std::string(PaddedWords::kMaxSize + 1, 'a'), 0), std::length_error);
+    EXPECT_EQ(store.Word(ka), "Ka");
+    std::size_t words = 0;
+    store.ForEach([&words](PaddedWords::Place) { ++words; });
+    EXPECT_EQ(words, 1U);
+}
+
+TEST(PaddedWordsTest, AMovedFromStoreIsEmptyAndTakesNewWords)
+{
+    PaddedWords store;
+    const PaddedWords::Place ka = store.Store("Ka", 0);
+    PaddedWords moved = std::move(store);
+    EXPECT_EQ(moved.Word(ka), "Ka");
+    std::size_t words = 0;
+    store.ForEach([&words](PaddedWords::Place) { ++words; }); // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(words, 0U);
+    EXPECT_EQ(store.Word(store.Store("la", 0)), "la");
+}
+
+} // namespace
+} // namespace halvane
