@@ -127,6 +127,7 @@ TEST(DistinctWordsTest, BatchesAddWhatTheWordsWouldAdd)
 {
     RandomSource source(4);
     std::vector<std::string> words;
+    words.reserve(5000);
     for (int i = 0; i < 5000; ++i) {
         words.push_back(MakerFor(kAllStyles[static_cast<std::size_t>(i % 3)])(source));
     }
