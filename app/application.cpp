@@ -4,8 +4,23 @@
 #include "ui/error_report.h"
 
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QProcess>
 #include <QSettings>
+
+namespace {
+
+QIcon LoadIcon(const QString& path)
+{
+    // Read as PNG, and only as PNG: left to find the format itself, or even told it, the reader
+    // would first load every image format plugin and ask each whether it reads the file.
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
+} // namespace
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -17,7 +32,7 @@ Application::Application(int& argc, char** argv)
     // The desktop entry's id, so that a Wayland shell finds the launcher and icon for the windows.
     setDesktopFileName(QString::fromLatin1(kDesktopId));
     KeepNoSettings();
-    setWindowIcon(QIcon(QString::fromLatin1(kIconPath)));
+    setWindowIcon(LoadIcon(QString::fromLatin1(kIconPath)));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -17,14 +17,15 @@ run_packages="cmake ninja-build g++ pkgconf qt6-base-dev qt6-base-dev-tools libg
 # identity files' validators; dpkg-dev, file: CPack's computed package dependencies; binutils
 # (readelf, nm): the hardening check.
 # dbus, at-spi2-core, python3-pyatspi, x11-utils: the screen reader's view of the windows over
-# the accessibility bus, and the windows' X11 class. libx11-dev, libxdamage-dev: the start-up
-# benchmark's X11 timer. g++-mingw-w64-x86-64-posix, wine: the tool built for Windows and run
-# under Wine. emscripten, node-acorn (its optimiser needs acorn), chromium, chromium-driver,
-# python3-selenium: the browser edition, built and tested in headless Chromium.
+# the accessibility bus, and the windows' X11 class. libx11-dev, libxdamage-dev, libxtst-dev: the
+# start-up benchmark's X11 timer and its click on "Continue". g++-mingw-w64-x86-64-posix, wine: the
+# tool built for Windows and run under Wine. emscripten, node-acorn (its optimiser needs acorn),
+# chromium, chromium-driver, python3-selenium: the browser edition, built and tested in headless
+# Chromium.
 test_packages="$run_packages libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth ccache
     desktop-file-utils appstream groff-base dpkg-dev file binutils
     dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0 x11-utils
-    libx11-dev libxdamage-dev
+    libx11-dev libxdamage-dev libxtst-dev
     g++-mingw-w64-x86-64-posix wine emscripten node-acorn chromium chromium-driver
     python3-selenium"
 # The version whose output .clang-format and .clang-tidy are tuned for.
