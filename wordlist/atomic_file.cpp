@@ -1,36 +1,37 @@
 #include "wordlist/atomic_file.h"
 
+#include <cstring>
+
 namespace halvane {
-namespace {
-constexpr std::size_t kBufferSize = std::size_t{1} << 20;
-} // namespace
 
 AtomicFile::AtomicFile(const std::filesystem::path& path)
     : m_destination(OpenSaveDestination(path))
+    // Left uninitialised: every byte is written before it is sent.
+    , m_buffer(new char[kBufferSize])
 {
-    m_buffer.reserve(kBufferSize);
 }
 
 AtomicFile::~AtomicFile() = default;
 
-void AtomicFile::Write(std::string_view bytes)
+void AtomicFile::WriteLong(std::string_view bytes)
 {
-    if (m_buffer.size() + bytes.size() > kBufferSize) {
+    if (bytes.size() > kBufferSize - m_used) {
         Flush();
     }
     if (bytes.size() >= kBufferSize) {
         Send(bytes);
         return;
     }
-    m_buffer.insert(m_buffer.end(), bytes.begin(), bytes.end());
+    std::memcpy(m_buffer.get() + m_used, bytes.data(), bytes.size());
+    m_used += bytes.size();
 }
 
 void AtomicFile::Flush()
 {
-    if (!m_buffer.empty()) {
-        Send({m_buffer.data(), m_buffer.size()});
+    if (m_used != 0) {
+        Send({m_buffer.get(), m_used});
     }
-    m_buffer.clear();
+    m_used = 0;
 }
 
 void AtomicFile::Send(std::string_view bytes)

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "wordlist/save_error.h"
+#include "wordlist/short_copy.h"
 
 #include <filesystem>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 namespace halvane {
 
@@ -47,18 +47,33 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Buffered; throws SaveError("Stream write error") when writing fails.
-    void Write(std::string_view bytes);
+    void Write(std::string_view bytes)
+    {
+        // A list's words and line ends are a few bytes each: copied in fixed-size pieces, not
+        // through a call, until the buffer is full.
+        if (bytes.size() <= kShortWrite && bytes.size() <= kBufferSize - m_used) [[likely]] {
+            CopyShort(m_buffer.get() + m_used, bytes.data(), bytes.size());
+            m_used += bytes.size();
+            return;
+        }
+        WriteLong(bytes);
+    }
 
     // Throws SaveError("Stream write error") when the data cannot be written or synced, and
     // SaveError("Cannot create file <path>") when the target cannot be replaced.
     void Commit();
 
 private:
+    static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+    static constexpr std::size_t kShortWrite = 64;
+
+    void WriteLong(std::string_view bytes);
     void Flush();
     void Send(std::string_view bytes);
 
     std::unique_ptr<SaveDestination> m_destination; // null once committed or failed
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_used = 0;
 };
 
 } // namespace halvane
