@@ -17,7 +17,7 @@ QIcon LoadIcon(const QString& path)
     // would first load every image format plugin and ask each whether it reads the file.
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
+    return {QPixmap::fromImage(reader.read())};
 }
 
 } // namespace
