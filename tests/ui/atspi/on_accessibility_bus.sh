@@ -19,10 +19,13 @@ shift
 
 runtime=$(mktemp -d)
 # Xvfb picks a free display itself and names it: tests that run side by side never race for
-# one, as they do with xvfb-run's guess.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$runtime/display" 2>/dev/null &
+# one, as they do with xvfb-run's guess. Without -noreset the server starts over each time its
+# last client leaves, and a program connecting just then (after the check below) is refused.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3>"$runtime/display" 2>/dev/null &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; rm -rf "$runtime"' EXIT
+# The server is waited for as it ends: one still closing down removes the socket of the display
+# that the next test's server has just taken under the same number.
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb"; rm -rf "$runtime"' EXIT
 for _ in $(seq 100); do
     [ -s "$runtime/display" ] && break
     sleep 0.1
@@ -45,5 +48,5 @@ fi
 export XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 launcher=$!
-trap 'kill "$launcher" "$xvfb" 2>/dev/null; rm -rf "$runtime"' EXIT
+trap 'kill "$launcher" "$xvfb" 2>/dev/null; wait "$xvfb"; rm -rf "$runtime"' EXIT
 "$@"
