@@ -198,10 +198,6 @@ void SortBuckets(
     }
 }
 
-} // namespace
-
-namespace {
-
 bool IsWord(std::string_view word) noexcept
 {
     return !word.empty() && word.size() <= DistinctWords::kMaxSize

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "wordlist/large_pages.h"
+#include "wordlist/large_chunks.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -13,7 +12,7 @@ namespace halvane {
 // Words kept one after another in eight-byte units: a header unit, then the word's characters,
 // zero-padded to a whole unit. Reading a word as whole units needs no care for its end, and a
 // word is found from a 32-bit place with no table of references between. Append-only; a
-// stored word never moves.
+// stored word never moves; a moved-from store is empty and takes new words.
 class PaddedWords {
 public:
     using Unit = std::uint64_t;
@@ -24,14 +23,6 @@ public:
     static constexpr std::size_t kMaxSize = 0xFFFF;
     static constexpr Unit kSizeMask = kMaxSize;
 
-    PaddedWords() = default;
-    // A moved-from store is empty and takes new words.
-    PaddedWords(PaddedWords&& other) noexcept;
-    PaddedWords& operator=(PaddedWords&& other) noexcept;
-    PaddedWords(const PaddedWords&) = delete;
-    PaddedWords& operator=(const PaddedWords&) = delete;
-    ~PaddedWords() = default;
-
     // Units a word of `size` characters takes, its header's included.
     static constexpr std::size_t UnitsFor(std::size_t size) noexcept { return 1 + (size + 7) / 8; }
 
@@ -41,10 +32,7 @@ public:
     Place Store(std::string_view word, Unit header);
 
     // The word's units, its header first; valid until the store is destroyed.
-    [[nodiscard]] const Unit* At(Place place) const noexcept
-    {
-        return m_chunks[place >> kChunkBits].get() + (place & (kChunkUnits - 1));
-    }
+    [[nodiscard]] const Unit* At(Place place) const noexcept { return m_units.At(place); }
     [[nodiscard]] static std::string_view Word(const Unit* units) noexcept
     {
         // Characters may be read through any object's bytes.
@@ -55,28 +43,21 @@ public:
     // Calls visit(place) for each word, in the order stored.
     template <class Visit> void ForEach(Visit visit) const
     {
-        for (std::size_t chunk = 0; chunk < m_chunks.size(); ++chunk) {
-            const std::size_t used = chunk + 1 == m_chunks.size() ? m_usedInLast : m_used[chunk];
-            for (std::size_t unit = 0; unit < used;) {
-                visit(static_cast<Place>((chunk << kChunkBits) + unit));
-                unit += UnitsFor(static_cast<std::size_t>(m_chunks[chunk][unit] & kSizeMask));
+        for (std::size_t chunk = 0; chunk < m_units.Chunks(); ++chunk) {
+            const std::size_t end = chunk * kChunkUnits + m_units.UsedIn(chunk);
+            for (std::size_t place = chunk * kChunkUnits; place < end;) {
+                visit(static_cast<Place>(place));
+                place += UnitsFor(static_cast<std::size_t>(*m_units.At(place) & kSizeMask));
             }
         }
     }
 
 private:
-    static constexpr unsigned kChunkBits = 18;
-    static constexpr std::size_t kChunkUnits = std::size_t{1} << kChunkBits; // a large page
-    static_assert(kChunkUnits * sizeof(Unit) == kLargePage);
+    static constexpr std::size_t kChunkUnits = LargeChunks<Unit>::kChunkElements;
+    // Places are 32 bits: chunks past this many would have none.
+    static constexpr std::size_t kMaxChunks = (std::size_t{1} << 32) / kChunkUnits;
 
-    struct FreeChunk {
-        void operator()(Unit* chunk) const noexcept { FreeLarge(chunk, kLargePage); }
-    };
-    using Chunk = std::unique_ptr<Unit[], FreeChunk>;
-
-    std::vector<Chunk> m_chunks;
-    std::vector<std::uint32_t> m_used;      // units used in each chunk but the last
-    std::size_t m_usedInLast = kChunkUnits; // no chunk yet: the first Store() makes one
+    LargeChunks<Unit> m_units;
 };
 
 } // namespace halvane
