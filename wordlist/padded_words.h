@@ -55,7 +55,7 @@ public:
 private:
     static constexpr std::size_t kChunkUnits = LargeChunks<Unit>::kChunkElements;
     // Places are 32 bits: chunks past this many would have none.
-    static constexpr std::size_t kMaxChunks = (std::size_t{1} << 32) / kChunkUnits;
+    static constexpr std::uint64_t kMaxChunks = (std::uint64_t{1} << 32) / kChunkUnits;
 
     LargeChunks<Unit> m_units;
 };
