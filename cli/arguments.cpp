@@ -1,6 +1,6 @@
 #include "cli/arguments.h"
 
-#include "wordlist/message_text.h"
+#include "filesave/message_text.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "cli/block_sink.h"
 
-#include "wordlist/save_error.h"
+#include "filesave/save_error.h"
 
 #include <cerrno>
 

@@ -5,7 +5,7 @@
 #include "halvane/version.h"
 #include "wordgen/possible_words.h"
 #include "wordlist/distinct_words.h"
-#include "wordlist/save_error.h"
+#include "filesave/save_error.h"
 
 #include <algorithm>
 #include <array>

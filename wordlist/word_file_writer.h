@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wordlist/atomic_file.h"
+#include "filesave/atomic_file.h"
 
 #include <filesystem>
 #include <string_view>

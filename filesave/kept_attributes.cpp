@@ -1,4 +1,4 @@
-#include "wordlist/kept_attributes.h"
+#include "filesave/kept_attributes.h"
 
 #if !defined(_WIN32)
 

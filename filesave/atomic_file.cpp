@@ -1,4 +1,4 @@
-#include "wordlist/atomic_file.h"
+#include "filesave/atomic_file.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wordlist/save_error.h"
+#include "filesave/save_error.h"
 #include "wordlist/short_copy.h"
 
 #include <filesystem>

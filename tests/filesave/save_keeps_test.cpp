@@ -4,7 +4,7 @@
 
 #include "tests/support/file_faults.h"
 #include "tests/wordlist/new_words.h"
-#include "wordlist/atomic_file.h"
+#include "filesave/atomic_file.h"
 #include "wordlist/word_list.h"
 
 #include <gtest/gtest.h>

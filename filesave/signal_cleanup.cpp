@@ -1,4 +1,4 @@
-#include "wordlist/signal_cleanup.h"
+#include "filesave/signal_cleanup.h"
 
 #if !defined(_WIN32)
 

@@ -2,7 +2,7 @@
 // killed save left is removed by the next save in that folder, never anything else.
 
 #include "tests/support/file_faults.h"
-#include "wordlist/temporary_file.h"
+#include "filesave/temporary_file.h"
 
 #include <gtest/gtest.h>
 

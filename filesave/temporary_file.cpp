@@ -1,4 +1,4 @@
-#include "wordlist/temporary_file.h"
+#include "filesave/temporary_file.h"
 
 #if !defined(_WIN32)
 

@@ -1,12 +1,12 @@
-#include "wordlist/atomic_file.h"
+#include "filesave/atomic_file.h"
 
 #if !defined(_WIN32)
 
-#include "wordlist/file_io.h"
-#include "wordlist/in_place_write.h"
-#include "wordlist/kept_attributes.h"
-#include "wordlist/temporary_file.h"
-#include "wordlist/unique_fd.h"
+#include "filesave/file_io.h"
+#include "filesave/in_place_write.h"
+#include "filesave/kept_attributes.h"
+#include "filesave/temporary_file.h"
+#include "filesave/unique_fd.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

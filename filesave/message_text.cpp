@@ -1,4 +1,4 @@
-#include "wordlist/message_text.h"
+#include "filesave/message_text.h"
 
 #include <array>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #if !defined(_WIN32)
 
-#include "wordlist/signal_cleanup.h"
-#include "wordlist/unique_fd.h"
+#include "filesave/signal_cleanup.h"
+#include "filesave/unique_fd.h"
 
 #include <sys/types.h>
 

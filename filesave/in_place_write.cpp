@@ -1,10 +1,10 @@
-#include "wordlist/in_place_write.h"
+#include "filesave/in_place_write.h"
 
 #if !defined(_WIN32)
 
-#include "wordlist/file_io.h"
-#include "wordlist/signal_cleanup.h"
-#include "wordlist/temporary_file.h"
+#include "filesave/file_io.h"
+#include "filesave/signal_cleanup.h"
+#include "filesave/temporary_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

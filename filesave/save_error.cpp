@@ -1,6 +1,6 @@
-#include "wordlist/save_error.h"
+#include "filesave/save_error.h"
 
-#include "wordlist/message_text.h"
+#include "filesave/message_text.h"
 
 #include <system_error>
 

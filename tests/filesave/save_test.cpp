@@ -2,7 +2,7 @@
 // each with its exact message, the old file byte for byte as it was and no temporary file left.
 
 #include "tests/support/file_faults.h"
-#include "wordlist/atomic_file.h"
+#include "filesave/atomic_file.h"
 #include "wordlist/word_list.h"
 
 #include <gtest/gtest.h>

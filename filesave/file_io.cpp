@@ -1,4 +1,4 @@
-#include "wordlist/file_io.h"
+#include "filesave/file_io.h"
 
 #if !defined(_WIN32)
 
