@@ -143,9 +143,9 @@ int RunTool(std::span<const std::string_view> args, BlockSink& out, std::ostream
     } catch (const OutputClosed&) {
         return kExitWriteFailed;
     } catch (const SaveError& error) {
-        // The window's message, then what the system said, for whoever reads the log.
-        const std::string reason = error.Reason();
-        Report(err, reason.empty() ? std::string(error.what()) : error.what() + (": " + reason));
+        // The window's message, then the place that failed, what the system said and where
+        // the old bytes are when they could not be put back, for whoever reads the log.
+        Report(err, error.FullText());
         return kExitWriteFailed;
     } catch (const std::bad_alloc&) {
         Report(err, "out of memory");

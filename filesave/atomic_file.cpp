@@ -1,5 +1,7 @@
 #include "filesave/atomic_file.h"
 
+#include "filesave/save_destination.h"
+
 #include <cstring>
 
 namespace halvane {

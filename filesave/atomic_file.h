@@ -3,39 +3,26 @@
 #include "filesave/save_error.h"
 #include "wordlist/short_copy.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <string_view>
 
 namespace halvane {
 
-// Where a save's bytes go until they are final, and how they become final; one kind per
-// system. Write and Finish throw SaveError.
-class SaveDestination {
-public:
-    virtual ~SaveDestination() = default;
-    virtual void Write(std::string_view bytes) = 0;
-    virtual void Finish() = 0;
-
-protected:
-    SaveDestination() = default;
-    SaveDestination(const SaveDestination&) = default;
-    SaveDestination& operator=(const SaveDestination&) = default;
-};
-
-// Opens the destination for a save to path; throws SaveError("Cannot create file <path>").
-[[nodiscard]] std::unique_ptr<SaveDestination> OpenSaveDestination(const std::filesystem::path& path);
+class SaveDestination;
 
 // Replaces a file's whole content, all at once or not at all, keeping what a plain overwrite
 // keeps: owner, group, mode, extended attributes and hard links.
 //
 // A regular file is replaced by a new one written beside it, synced and renamed over it; where
 // that would change what the file is (several links, an owner this user cannot give, a folder
-// this user may not write), it is rewritten in place with a copy of its old bytes kept until
-// the new ones are on disk. Either way a failure leaves the old content, and neither a failed,
-// an interrupted nor a killed save leaves a file behind for good. Devices, pipes, sockets and
-// /dev/stdout, /dev/stderr or /dev/fd/N are written through, as the shell's ">" would; a
-// symbolic link is written through, not replaced.
+// this user may not write), it is rewritten in place, under a lock, with a copy of its old bytes
+// kept beside it until the new ones are on disk. Either way a failure leaves the old content;
+// a failed or interrupted save leaves nothing behind, and a killed one at worst that copy,
+// named after the file. Devices, pipes, sockets and /dev/stdout, /dev/stderr or /dev/fd/N are
+// written through, as the shell's ">" would; a symbolic link is written through, not replaced,
+// where the system lets an open of the path follow it.
 class AtomicFile {
 public:
     // Throws SaveError("Cannot create file <path>") when the target is a folder, exists but

@@ -1,10 +1,13 @@
-#include "filesave/atomic_file.h"
+#include "filesave/save_destination.h"
 
 #if !defined(_WIN32)
 
 #include "filesave/file_io.h"
 #include "filesave/in_place_write.h"
 #include "filesave/kept_attributes.h"
+#include "filesave/save_error.h"
+#include "filesave/save_steps.h"
+#include "filesave/signal_cleanup.h"
 #include "filesave/temporary_file.h"
 #include "filesave/unique_fd.h"
 
@@ -87,15 +90,6 @@ std::optional<Landing> FollowLinks(fs::path path)
     return std::nullopt;
 }
 
-// Makes a rename survive a crash; a folder that cannot be synced does not fail the save.
-void SyncFolder(int folderFd)
-{
-    const UniqueFd folder(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.IsOpen()) {
-        ::fsync(folder.Get());
-    }
-}
-
 UniqueFd ConnectToSocket(const fs::path& path)
 {
     sockaddr_un address{};
@@ -144,17 +138,38 @@ private:
     UniqueFd m_fd;
 };
 
+// True when the folder takes new names but lets none be removed or replaced (append-only) or
+// takes none at all (immutable): a save there must leave no name but the file's own.
+bool FolderKeepsEveryName([[maybe_unused]] int folderFd)
+{
+#if defined(__linux__) && defined(STATX_ATTR_APPEND)
+    struct statx status { };
+    if (::statx(folderFd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS, &status) == 0) {
+        return (status.stx_attributes & (STATX_ATTR_APPEND | STATX_ATTR_IMMUTABLE)) != 0;
+    }
+#endif
+    return false;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 // A regular file, or one yet to be made: the new content goes to a temporary file, which
 // then replaces the old file by a rename or, where a rename would change what the file is,
 // by a rewrite in place.
 class ReplacingDestination final : public SaveDestination {
 public:
-    ReplacingDestination(fs::path requested, const fs::path& target)
+    // target is where the requested path's links lead; opened, the requested path was the file
+    // opened (the system's view, through whatever link rules it enforces), or nothing when
+    // no file is there yet.
+    ReplacingDestination(fs::path requested, const fs::path& target, const std::optional<struct stat>& opened)
         : m_requested(std::move(requested))
+        , m_folderPath(target.parent_path().empty() ? fs::path(".") : target.parent_path())
         , m_name(target.filename().string())
     {
-        const fs::path parent = target.parent_path();
-        m_folder = UniqueFd(::open(parent.empty() ? "." : parent.c_str(), kFolderFlags));
+        m_folder = UniqueFd(::open(m_folderPath.c_str(), kFolderFlags));
         if (!m_folder.IsOpen()) {
             CannotCreate(errno);
         }
@@ -166,33 +181,41 @@ public:
             if (!S_ISREG(old.st_mode)) {
                 CannotCreate(S_ISDIR(old.st_mode) ? EISDIR : EEXIST); // changed under us
             }
-            // Root may write a read-only file; a save as root does not.
-            if (::faccessat(m_folder.Get(), m_name.c_str(), W_OK, 0) != 0) {
+            // Read too: a file whose old bytes cannot be kept is never overwritten. Root may
+            // write a read-only file; a save as root does not.
+            if (::faccessat(m_folder.Get(), m_name.c_str(), R_OK | W_OK, 0) != 0) {
                 CannotCreate(errno);
             }
             m_old = old;
         } else if (errno != ENOENT) {
             CannotCreate(errno);
         }
+        // The file found by following the links must be the one the system opened.
+        if (opened.has_value() != m_old.has_value() || (opened && !SameFile(*opened, *m_old))) {
+            CannotCreate(EAGAIN);
+        }
+        m_keepsEveryName = FolderKeepsEveryName(m_folder.Get());
 
         RemoveDeadTemporaries(m_folder.Get());
-        m_content = TemporaryFile::Create(
-            m_folder.Get(), m_old ? 0600 : 0666, TemporaryFile::Naming::UnnamedIfPossible, "tmp");
+        // Where no name could be removed again, the content may only be an unnamed file.
+        m_content = TemporaryFile::Create(m_folder.Get(), m_old ? 0600 : 0666,
+            m_keepsEveryName ? TemporaryFile::Naming::Unnamed : TemporaryFile::Naming::UnnamedIfPossible,
+            ContentName());
         if (!m_content) {
-            const int error = errno;
+            const int error = m_keepsEveryName ? EPERM : errno;
             if (!m_old || (error != EACCES && error != EPERM)) {
                 CannotCreate(error);
             }
             // The file may be written, its folder not: the content waits in the temporary folder.
             m_content = TemporaryFile::CreateInTemporaryFolder(
-                0600, TemporaryFile::Naming::UnnamedIfPossible, "tmp");
+                0600, TemporaryFile::Naming::UnnamedIfPossible, ContentName());
             if (!m_content) {
-                CannotCreate(errno);
+                ThrowCannotCreate(m_requested, errno, TemporaryFolderPath());
             }
             OpenForRewrite();
         } else if (m_old) {
             const UniqueFd oldFile(::openat(m_folder.Get(), m_name.c_str(), kOldFileFlags));
-            if (m_old->st_nlink > 1 || !oldFile.IsOpen()
+            if (m_keepsEveryName || m_old->st_nlink > 1 || !oldFile.IsOpen()
                 || !KeepAttributes(oldFile.Get(), *m_old, m_content->Fd())) {
                 OpenForRewrite();
             }
@@ -212,34 +235,59 @@ public:
         if (const int error = SyncToDisk(m_content->Fd())) {
             ThrowWriteError(error);
         }
-        if (!m_target.IsOpen()) {
-            if (const int error = m_content->EnsureName()) {
-                CannotCreate(error);
-            }
-            if (::renameat(m_folder.Get(), m_content->Name().c_str(), m_folder.Get(), m_name.c_str()) == 0) {
-                m_content->ForgetName();
-                SyncFolder(m_folder.Get());
-                return;
-            }
-            // Another user's file in a shared folder with the sticky bit may be written, not
-            // replaced.
-            const int error = errno;
-            if (!m_old || (error != EPERM && error != EACCES)) {
-                CannotCreate(error);
-            }
-            OpenForRewrite();
+        if (!m_target.IsOpen() && Replace()) {
+            return;
         }
-        const InPlaceResult result = WriteInPlace(m_target.Get(), m_content->Fd(), m_length, m_folder.Get());
-        if (result.error != 0) {
-            if (result.backupFailed) {
-                CannotCreate(result.error);
-            }
-            ThrowWriteError(result.error);
+        KeptCopyPlace place{m_keepsEveryName ? -1 : m_folder.Get(), m_folderPath, m_name};
+        const InPlaceResult result = WriteInPlace(m_target.Get(), m_content->Fd(), m_length, place);
+        if (result.error == 0) {
+            return;
         }
+        if (result.fileUntouched) {
+            CannotCreate(result.error);
+        }
+        SaveError error("Stream write error", result.error);
+        error.SetKeptCopy(result.keptCopy);
+        throw error;
     }
 
 private:
     [[noreturn]] void CannotCreate(int error) const { ThrowCannotCreate(m_requested, error); }
+
+    // Puts the new content in the old file's place by a rename, or where no file is yet, by a
+    // link; false when the file must be rewritten in place instead.
+    bool Replace()
+    {
+        // No signal between the new name and the rename: nothing left behind, nothing half done.
+        const SignalsHeld held;
+        if (m_keepsEveryName) {
+            // An unnamed file (nothing else was allowed here) takes the file's own name at once.
+            if (const int error = m_content->LinkAs(m_name)) {
+                CannotCreate(error);
+            }
+            SyncFolder(m_folder.Get());
+            return true;
+        }
+        if (const int error = m_content->EnsureName()) {
+            CannotCreate(error);
+        }
+        if (const int error = AtSaveStep(SaveStep::ContentLinked)) {
+            CannotCreate(error);
+        }
+        if (::renameat(m_folder.Get(), m_content->Name().c_str(), m_folder.Get(), m_name.c_str()) == 0) {
+            m_content->ForgetName();
+            SyncFolder(m_folder.Get());
+            return true;
+        }
+        // Another user's file in a shared folder with the sticky bit may be written, not
+        // replaced.
+        const int error = errno;
+        if (!m_old || (error != EPERM && error != EACCES)) {
+            CannotCreate(error);
+        }
+        OpenForRewrite();
+        return false;
+    }
 
     void OpenForRewrite()
     {
@@ -249,12 +297,18 @@ private:
         if (!m_target.IsOpen()) {
             CannotCreate(errno);
         }
+        struct stat opened { };
+        if (::fstat(m_target.Get(), &opened) != 0 || !SameFile(opened, *m_old)) {
+            CannotCreate(EAGAIN); // replaced meanwhile
+        }
     }
 
     fs::path m_requested;
+    fs::path m_folderPath;
     std::string m_name;
     UniqueFd m_folder;
     std::optional<struct stat> m_old;
+    bool m_keepsEveryName = false;
     std::unique_ptr<TemporaryFile> m_content;
     off_t m_length = 0;
     UniqueFd m_target; // open only when the file is rewritten in place
@@ -275,19 +329,22 @@ std::unique_ptr<SaveDestination> OpenSaveDestination(const fs::path& path)
         }
         return std::make_unique<ThroughDestination>(std::move(fd));
     }
+    // Opened through the system first, so that a link is followed only where the system would
+    // follow it for an open of the same path (it refuses, for one, another user's link in a
+    // shared folder with the sticky bit).
     struct stat status { };
-    if (::stat(landing->path.c_str(), &status) != 0) {
+    if (::stat(path.c_str(), &status) != 0) {
         if (errno != ENOENT) {
             ThrowCannotCreate(path, errno);
         }
-        return std::make_unique<ReplacingDestination>(path, landing->path);
+        return std::make_unique<ReplacingDestination>(path, landing->path, std::nullopt);
     }
     if (S_ISREG(status.st_mode)) {
-        return std::make_unique<ReplacingDestination>(path, landing->path);
+        return std::make_unique<ReplacingDestination>(path, landing->path, status);
     }
     UniqueFd fd;
     if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) {
-        fd = UniqueFd(::open(landing->path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+        fd = UniqueFd(::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     } else if (S_ISSOCK(status.st_mode)) {
         fd = ConnectToSocket(landing->path);
     } else {

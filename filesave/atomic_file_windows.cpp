@@ -1,8 +1,9 @@
-#include "filesave/atomic_file.h"
+#include "filesave/save_destination.h"
 
 #ifdef _WIN32
 
-#include "wordgen/random_source.h"
+#include "filesave/random_name.h"
+#include "filesave/save_error.h"
 
 #include <windows.h>
 
@@ -19,14 +20,11 @@ namespace {
 
 constexpr int kNameAttempts = 64;
 
-std::wstring TemporaryName(RandomSource& source)
+std::wstring TemporaryName()
 {
-    static constexpr std::wstring_view kDigits = L"0123456789abcdef";
-    std::wstring name = L".halvane-" + std::to_wstring(::GetCurrentProcessId()) + L"-";
-    for (int i = 0; i < 8; ++i) {
-        name += kDigits[source.Draw(16)];
-    }
-    return name + L".tmp";
+    const std::string digits = RandomHexDigits(8);
+    return L".halvane-" + std::to_wstring(::GetCurrentProcessId()) + L"-"
+        + std::wstring(digits.begin(), digits.end()) + L".tmp";
 }
 
 // The new content goes to a file beside the target, flushed to the disk and moved over it
@@ -44,10 +42,8 @@ public:
             ThrowCannotCreate(requested, fs::is_directory(status) ? EISDIR : EACCES);
         }
         const fs::path folder = requested.parent_path().empty() ? fs::path(L".") : requested.parent_path();
-        RandomSource source;
-        source.Seed();
         for (int attempt = 0; attempt < kNameAttempts && m_file == nullptr; ++attempt) {
-            m_temporary = folder / TemporaryName(source);
+            m_temporary = folder / TemporaryName();
             errno = 0;
             m_file = ::_wfopen(m_temporary.c_str(), L"wbx"); // "x": never an existing file
             if (m_file == nullptr && errno != EEXIST) {

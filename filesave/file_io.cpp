@@ -2,13 +2,61 @@
 
 #if !defined(_WIN32)
 
+#include "filesave/unique_fd.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
 namespace halvane {
+namespace {
+
+constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+int WriteAllAt(int fd, const char* data, std::size_t size, off_t offset)
+{
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t put = ::pwrite(fd, data + done, size - done, offset + static_cast<off_t>(done));
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put < 0) {
+            return errno;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return 0;
+}
+
+// Copies from offset at up to end (or the end of the file when end is negative).
+int Copy(int from, int to, off_t& at, off_t end)
+{
+    std::vector<char> buffer(kBlock);
+    while (end < 0 || at < end) {
+        const std::size_t wanted
+            = end < 0 ? kBlock : static_cast<std::size_t>(std::min<off_t>(end - at, kBlock));
+        const ssize_t got = ::pread(from, buffer.data(), wanted, at);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return errno;
+        }
+        if (got == 0) {
+            return end < 0 ? 0 : EIO; // the file is shorter than it should be
+        }
+        if (const int error = WriteAllAt(to, buffer.data(), static_cast<std::size_t>(got), at)) {
+            return error;
+        }
+        at += got;
+    }
+    return 0;
+}
+
+} // namespace
 
 int WriteAll(int fd, std::string_view bytes)
 {
@@ -25,32 +73,15 @@ int WriteAll(int fd, std::string_view bytes)
     return 0;
 }
 
-int CopyFromStart(int from, int to, off_t length)
+int CopyRange(int from, int to, off_t begin, off_t end)
 {
-    constexpr std::size_t kBlock = std::size_t{1} << 20;
-    std::vector<char> buffer(kBlock);
-    for (off_t offset = 0; offset < length;) {
-        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), offset);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return got < 0 ? errno : EIO; // the file shrank under us
-        }
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t put
-                = ::pwrite(to, buffer.data() + done, static_cast<std::size_t>(got - done), offset + done);
-            if (put < 0 && errno == EINTR) {
-                continue;
-            }
-            if (put < 0) {
-                return errno;
-            }
-            done += put;
-        }
-        offset += got;
-    }
-    return 0;
+    return Copy(from, to, begin, end);
+}
+
+int CopyWhole(int from, int to, off_t& length)
+{
+    length = 0;
+    return Copy(from, to, length, -1);
 }
 
 int SyncToDisk(int fd)
@@ -62,6 +93,14 @@ int SyncToDisk(int fd)
     }
 #endif
     return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+void SyncFolder(int folderFd)
+{
+    const UniqueFd folder(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.IsOpen()) {
+        ::fsync(folder.Get());
+    }
 }
 
 } // namespace halvane

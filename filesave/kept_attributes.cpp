@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <string_view>
@@ -38,19 +39,45 @@ template <typename Read> bool ReadGrowing(std::vector<char>& buffer, Read read)
     return false;
 }
 
+// The names in a list of attributes, as listxattr gives it.
+std::vector<std::string> NamesIn(const std::vector<char>& list)
+{
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < list.size();) {
+        names.emplace_back(list.data() + at);
+        at += names.back().size() + 1;
+    }
+    return names;
+}
+
+// Exactly the old file's attributes: the new file may have taken others from its folder, such
+// as a default access control list that would open it to more people than the old one was.
 bool KeepExtendedAttributes(int oldFd, int newFd)
 {
     // An O_PATH descriptor has no f*xattr calls, but its /proc name does.
     const std::string oldPath = "/proc/self/fd/" + std::to_string(oldFd);
-    std::vector<char> names(1024);
+    std::vector<char> oldList(1024);
+    if (!ReadGrowing(oldList,
+            [&](char* data, std::size_t size) { return ::listxattr(oldPath.c_str(), data, size); })) {
+        if (errno != ENOTSUP) {
+            return false;
+        }
+        oldList.clear(); // a file system without attributes has none to lose
+    }
+    const std::vector<std::string> oldNames = NamesIn(oldList);
+    std::vector<char> newList(1024);
     if (!ReadGrowing(
-            names, [&](char* data, std::size_t size) { return ::listxattr(oldPath.c_str(), data, size); })) {
-        return errno == ENOTSUP; // a file system without attributes has none to lose
+            newList, [&](char* data, std::size_t size) { return ::flistxattr(newFd, data, size); })) {
+        return errno == ENOTSUP;
+    }
+    for (const std::string& name : NamesIn(newList)) {
+        if (std::find(oldNames.begin(), oldNames.end(), name) == oldNames.end()
+            && ::fremovexattr(newFd, name.c_str()) != 0) {
+            return false;
+        }
     }
     std::vector<char> value(256);
-    for (std::size_t at = 0; at < names.size();) {
-        const std::string name(names.data() + at);
-        at += name.size() + 1;
+    for (const std::string& name : oldNames) {
         if (!ReadGrowing(value, [&](char* data, std::size_t size) {
                 return ::getxattr(oldPath.c_str(), name.c_str(), data, size);
             })) {
@@ -80,14 +107,13 @@ bool KeepAttributes([[maybe_unused]] int oldFd, const struct stat& old, int newF
         && ::fchown(newFd, old.st_uid, old.st_gid) != 0) {
         return false;
     }
-    if (::fchmod(newFd, old.st_mode & 07777) != 0) {
+#ifdef __linux__
+    if (!KeepExtendedAttributes(oldFd, newFd)) {
         return false;
     }
-#ifdef __linux__
-    return KeepExtendedAttributes(oldFd, newFd);
-#else
-    return true;
 #endif
+    // Last: it also sets the access control list's mask to the old mode's group bits.
+    return ::fchmod(newFd, old.st_mode & 07777) == 0;
 }
 
 } // namespace halvane

@@ -5,20 +5,50 @@
 #include <system_error>
 
 namespace halvane {
+namespace {
+
+// UTF-8 on every system: string() would throw or garble a Windows name outside the ANSI
+// code page.
+std::string OneLine(const std::filesystem::path& path)
+{
+    const std::u8string name = path.u8string();
+    return EscapedForMessage({reinterpret_cast<const char*>(name.data()), name.size()});
+}
+
+} // namespace
 
 std::string SaveError::Reason() const
 {
     return m_systemError == 0 ? std::string() : std::generic_category().message(m_systemError);
 }
 
+std::string SaveError::FullText() const
+{
+    std::string text = what();
+    if (!m_failedPath.empty()) {
+        text += ": " + OneLine(m_failedPath);
+    }
+    const std::string reason = Reason();
+    if (!reason.empty()) {
+        text += ": " + reason;
+    }
+    if (!m_keptCopy.empty()) {
+        text += "; the old content is kept in " + OneLine(m_keptCopy);
+    }
+    return text;
+}
+
 void ThrowCannotCreate(const std::filesystem::path& requested, int systemError)
 {
-    // UTF-8 on every system: string() would throw or garble a Windows name outside the ANSI
-    // code page.
-    const std::u8string name = requested.u8string();
-    throw SaveError(
-        "Cannot create file " + EscapedForMessage({reinterpret_cast<const char*>(name.data()), name.size()}),
-        systemError);
+    throw SaveError("Cannot create file " + OneLine(requested), systemError);
+}
+
+void ThrowCannotCreate(
+    const std::filesystem::path& requested, int systemError, const std::filesystem::path& failedPath)
+{
+    SaveError error("Cannot create file " + OneLine(requested), systemError);
+    error.SetFailedPath(failedPath);
+    throw error;
 }
 
 void ThrowWriteError(int systemError)

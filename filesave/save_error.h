@@ -7,7 +7,7 @@
 namespace halvane {
 
 // A save that did not happen. what() is exactly "Cannot create file <path>" or "Stream write
-// error", as the window shows it; Reason() is the system's word for why, when it gave one.
+// error", as the window shows it; the rest is for the tool's fuller line.
 class SaveError : public std::runtime_error {
 public:
     explicit SaveError(const std::string& message, int systemError = 0)
@@ -19,12 +19,30 @@ public:
     // "Permission denied", "No space left on device", …; empty when the cause is not known.
     [[nodiscard]] std::string Reason() const;
 
+    // The place that failed when it was not the file itself, such as the temporary folder.
+    [[nodiscard]] const std::filesystem::path& FailedPath() const { return m_failedPath; }
+    void SetFailedPath(const std::filesystem::path& path) { m_failedPath = path; }
+
+    // Where the file's old bytes are, when a failed save could not put them back.
+    [[nodiscard]] const std::filesystem::path& KeptCopy() const { return m_keptCopy; }
+    void SetKeptCopy(const std::filesystem::path& path) { m_keptCopy = path; }
+
+    // The whole line the tool shows: what(), then the failed place and the reason, then where
+    // the old bytes are; on one line whatever the names hold.
+    [[nodiscard]] std::string FullText() const;
+
 private:
     int m_systemError = 0;
+    std::filesystem::path m_failedPath;
+    std::filesystem::path m_keptCopy;
 };
 
 // Throws SaveError("Cannot create file <path>"), the path as the user gave it, on one line.
 [[noreturn]] void ThrowCannotCreate(const std::filesystem::path& requested, int systemError);
+
+// The same, naming failedPath, which is not the file itself, as the place that failed.
+[[noreturn]] void ThrowCannotCreate(
+    const std::filesystem::path& requested, int systemError, const std::filesystem::path& failedPath);
 
 // Throws SaveError("Stream write error").
 [[noreturn]] void ThrowWriteError(int systemError);

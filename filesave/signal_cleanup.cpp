@@ -3,11 +3,13 @@
 #if !defined(_WIN32)
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -24,7 +26,17 @@ struct Slot {
 };
 std::array<Slot, 8> g_slots;
 
-extern "C" void RemoveListedNames(int signal)
+// One word, so that the handler in any thread and the holders agree without a lock: how many
+// holds there are, the signal that came during them, and whether the process is ending.
+constexpr std::uint32_t kHoldMask = 0xffffU;
+constexpr int kPendingShift = 16;
+constexpr std::uint32_t kPendingMask = 0xffU << kPendingShift;
+constexpr std::uint32_t kEnding = 1U << 31U;
+std::atomic<std::uint32_t> g_state{0};
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free, "used in a signal handler");
+
+// Removes the listed names and ends the process by signal, as it would have ended without us.
+void EndBySignal(int signal)
 {
     const int savedErrno = errno;
     for (Slot& slot : g_slots) {
@@ -34,8 +46,38 @@ extern "C" void RemoveListedNames(int signal)
         }
     }
     errno = savedErrno;
-    // SA_RESETHAND has put back the default action and SA_NODEFER lets it through at once.
+    struct sigaction fallback { };
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    ::sigaction(signal, &fallback, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     ::raise(signal);
+}
+
+extern "C" void OnCleanedSignal(int signal)
+{
+    std::uint32_t state = g_state.load();
+    for (;;) {
+        if ((state & kEnding) != 0) {
+            return; // another thread is ending the process already
+        }
+        std::uint32_t next = kEnding;
+        if ((state & kHoldMask) != 0) {
+            if ((state & kPendingMask) != 0) {
+                return; // one signal waiting is enough
+            }
+            next = state | (static_cast<std::uint32_t>(signal) << kPendingShift);
+        }
+        if (g_state.compare_exchange_weak(state, next)) {
+            if (next == kEnding) {
+                EndBySignal(signal);
+            }
+            return;
+        }
+    }
 }
 
 void InstallHandlers()
@@ -49,22 +91,13 @@ void InstallHandlers()
                 continue;
             }
             struct sigaction action { };
-            action.sa_handler = RemoveListedNames;
+            action.sa_handler = OnCleanedSignal;
             sigemptyset(&action.sa_mask);
-            action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
+            // A held signal returns from the handler: other threads' calls go on, not fail.
+            action.sa_flags = static_cast<int>(SA_RESTART | SA_NODEFER);
             ::sigaction(signal, &action, nullptr);
         }
     });
-}
-
-sigset_t CleanedSignalSet()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal : kCleanedSignals) {
-        sigaddset(&set, signal);
-    }
-    return set;
 }
 
 } // namespace
@@ -99,13 +132,38 @@ RemovedOnSignal::~RemovedOnSignal()
 
 SignalsHeld::SignalsHeld()
 {
-    const sigset_t held = CleanedSignalSet();
-    ::pthread_sigmask(SIG_BLOCK, &held, &m_previous);
+    InstallHandlers();
+    std::uint32_t state = g_state.load();
+    for (;;) {
+        if ((state & kEnding) != 0) {
+            // A signal is ending the process on another thread: start nothing it could cut short.
+            for (;;) {
+                ::pause();
+            }
+        }
+        if (g_state.compare_exchange_weak(state, state + 1)) {
+            return;
+        }
+    }
 }
 
 SignalsHeld::~SignalsHeld()
 {
-    ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    std::uint32_t state = g_state.load();
+    for (;;) {
+        std::uint32_t next = state - 1;
+        int pending = 0;
+        if ((next & kHoldMask) == 0 && (next & kPendingMask) != 0) {
+            pending = static_cast<int>((next & kPendingMask) >> kPendingShift);
+            next = kEnding;
+        }
+        if (g_state.compare_exchange_weak(state, next)) {
+            if (pending != 0) {
+                EndBySignal(pending);
+            }
+            return;
+        }
+    }
 }
 
 } // namespace halvane

@@ -2,8 +2,6 @@
 
 #if !defined(_WIN32)
 
-#include <csignal>
-
 namespace halvane {
 
 // Names that SIGINT, SIGTERM or SIGHUP must not leave behind: the handler removes every name
@@ -18,24 +16,22 @@ public:
     RemovedOnSignal(const RemovedOnSignal&) = delete;
     RemovedOnSignal& operator=(const RemovedOnSignal&) = delete;
 
-    static constexpr int kMaxName = 63;
+    static constexpr int kMaxName = 255;
 
 private:
     int m_slot = -1;
 };
 
-// Holds SIGINT, SIGTERM and SIGHUP back for the life of the object, so that a file being
-// rewritten in place is never left half old, half new; a signal that came meanwhile is
-// handled when the object goes.
+// Holds SIGINT, SIGTERM and SIGHUP back in every thread of the process for the life of the
+// object, so that a file being replaced is never left half done: whichever thread a signal
+// comes to, it waits, and the last hold to go handles it (removing the listed names and
+// ending the process). Holds nest and may be taken by several threads at once.
 class SignalsHeld {
 public:
     SignalsHeld();
     ~SignalsHeld();
     SignalsHeld(const SignalsHeld&) = delete;
     SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t m_previous{};
 };
 
 } // namespace halvane

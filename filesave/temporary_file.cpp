@@ -2,7 +2,7 @@
 
 #if !defined(_WIN32)
 
-#include "wordgen/random_source.h"
+#include "filesave/random_name.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,8 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -20,24 +22,21 @@ namespace halvane {
 namespace {
 
 constexpr std::string_view kPrefix = ".halvane-";
+constexpr std::string_view kContentSuffix = ".tmp";
 constexpr int kHexDigits = 8;
 constexpr int kNameAttempts = 64;
+#ifdef NAME_MAX
+constexpr std::size_t kLongestName = NAME_MAX;
+#else
+constexpr std::size_t kLongestName = 255;
+#endif
 
-std::string NewName(std::string_view kind, RandomSource& source)
+std::string NewName(const TemporaryName& naming)
 {
-    static constexpr std::string_view kDigits = "0123456789abcdef";
-    std::string name(kPrefix);
-    name += std::to_string(::getpid());
-    name += '-';
-    for (int i = 0; i < kHexDigits; ++i) {
-        name += kDigits[source.Draw(16)];
-    }
-    name += '.';
-    name += kind;
-    return name;
+    return naming.prefix + RandomHexDigits(kHexDigits) + naming.suffix;
 }
 
-// The writer's process id, when name has the form NewName gives.
+// The writer's process id, when name has the form ContentName gives.
 std::optional<pid_t> WriterOf(std::string_view name)
 {
     if (!name.starts_with(kPrefix)) {
@@ -47,7 +46,8 @@ std::optional<pid_t> WriterOf(std::string_view name)
     pid_t pid = 0;
     const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
     name.remove_prefix(static_cast<std::size_t>(end - name.data()));
-    if (error != std::errc() || pid <= 0 || name.size() < kHexDigits + 2 || name.front() != '-') {
+    if (error != std::errc() || pid <= 0 || name.size() != 1 + kHexDigits + kContentSuffix.size()
+        || name.front() != '-' || !name.ends_with(kContentSuffix)) {
         return std::nullopt;
     }
     for (int i = 1; i <= kHexDigits; ++i) {
@@ -55,10 +55,6 @@ std::optional<pid_t> WriterOf(std::string_view name)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
             return std::nullopt;
         }
-    }
-    const std::string_view kind = name.substr(kHexDigits + 1);
-    if (kind != ".tmp" && kind != ".bak") {
-        return std::nullopt;
     }
     return pid;
 }
@@ -96,11 +92,35 @@ void RemoveIfDead(int folderFd, const char* name)
 
 } // namespace
 
-TemporaryFile::TemporaryFile(UniqueFd folder, UniqueFd file, std::string name, std::string kind)
+TemporaryName ContentName()
+{
+    return {std::string(kPrefix) + std::to_string(::getpid()) + '-', std::string(kContentSuffix)};
+}
+
+TemporaryName KeptCopyName(std::string_view fileName)
+{
+    constexpr std::string_view kSuffix = ".bak";
+    // Shortened so that the whole fits, and never in the middle of a UTF-8 character.
+    const std::size_t room = kLongestName - kPrefix.size() - kHexDigits - kSuffix.size();
+    std::size_t kept = std::min(fileName.size(), room);
+    while (
+        kept > 0 && kept < fileName.size() && (static_cast<unsigned char>(fileName[kept]) & 0xC0U) == 0x80U) {
+        --kept;
+    }
+    return {std::string(fileName.substr(0, kept)) + std::string(kPrefix), std::string(kSuffix)};
+}
+
+std::string TemporaryFolderPath()
+{
+    const char* const configured = std::getenv("TMPDIR");
+    return configured != nullptr && *configured != '\0' ? configured : "/tmp";
+}
+
+TemporaryFile::TemporaryFile(UniqueFd folder, UniqueFd file, std::string name, TemporaryName naming)
     : m_folder(std::move(folder))
     , m_fd(std::move(file))
     , m_name(std::move(name))
-    , m_kind(std::move(kind))
+    , m_naming(std::move(naming))
 {
     if (!m_name.empty()) {
         m_removedOnSignal = std::make_unique<RemovedOnSignal>(m_folder.Get(), m_name.c_str());
@@ -108,38 +128,42 @@ TemporaryFile::TemporaryFile(UniqueFd folder, UniqueFd file, std::string name, s
 }
 
 std::unique_ptr<TemporaryFile> TemporaryFile::Create(
-    int folderFd, mode_t mode, [[maybe_unused]] Naming naming, std::string_view kind)
+    int folderFd, mode_t mode, [[maybe_unused]] Naming naming, TemporaryName name)
 {
     UniqueFd folder(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
     if (!folder.IsOpen()) {
         return nullptr;
     }
 #if defined(__linux__) && defined(O_TMPFILE)
-    if (naming == Naming::UnnamedIfPossible) {
+    if (naming != Naming::Named) {
         UniqueFd file(::openat(folder.Get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
         if (file.IsOpen()) {
             Lock(file.Get()); // taken before it has a name, so never seen unlocked
             return std::unique_ptr<TemporaryFile>(
-                new TemporaryFile(std::move(folder), std::move(file), {}, std::string(kind)));
+                new TemporaryFile(std::move(folder), std::move(file), {}, std::move(name)));
         }
         // Older kernels and some file systems (FAT, network ones) have no unnamed files.
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        if (naming == Naming::Unnamed || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
             return nullptr;
         }
     }
 #endif
-    RandomSource source;
-    source.Seed();
+    if (naming == Naming::Unnamed) {
+        errno = EOPNOTSUPP;
+        return nullptr;
+    }
+    // No signal between making the name and listing it for removal.
+    const SignalsHeld held;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string name = NewName(kind, source);
+        std::string chosen = NewName(name);
         // O_EXCL: never open a file that is there already, or a link planted in its place.
         UniqueFd file(
-            ::openat(folder.Get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+            ::openat(folder.Get(), chosen.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (file.IsOpen()) {
             // A cleaner sees the name unlocked until here, but also sees this process alive.
             Lock(file.Get());
             return std::unique_ptr<TemporaryFile>(
-                new TemporaryFile(std::move(folder), std::move(file), std::move(name), std::string(kind)));
+                new TemporaryFile(std::move(folder), std::move(file), std::move(chosen), std::move(name)));
         }
         if (errno != EEXIST) {
             return nullptr;
@@ -149,15 +173,13 @@ std::unique_ptr<TemporaryFile> TemporaryFile::Create(
 }
 
 std::unique_ptr<TemporaryFile> TemporaryFile::CreateInTemporaryFolder(
-    mode_t mode, Naming naming, std::string_view kind)
+    mode_t mode, Naming naming, TemporaryName name)
 {
-    const char* const configured = std::getenv("TMPDIR");
-    const UniqueFd folder(::open(configured != nullptr && *configured != '\0' ? configured : "/tmp",
-        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd folder(::open(TemporaryFolderPath().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.IsOpen()) {
         return nullptr;
     }
-    return Create(folder.Get(), mode, naming, kind);
+    return Create(folder.Get(), mode, naming, std::move(name));
 }
 
 TemporaryFile::~TemporaryFile()
@@ -167,27 +189,39 @@ TemporaryFile::~TemporaryFile()
     }
 }
 
+int TemporaryFile::LinkAs(const std::string& name) const
+{
+    const std::string self = "/proc/self/fd/" + std::to_string(m_fd.Get());
+    // Through /proc, as an unprivileged process may; without /proc, AT_EMPTY_PATH needs
+    // privilege.
+    if (::linkat(AT_FDCWD, self.c_str(), m_folder.Get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        return 0;
+    }
+#ifdef AT_EMPTY_PATH
+    if (errno == ENOENT && ::linkat(m_fd.Get(), "", m_folder.Get(), name.c_str(), AT_EMPTY_PATH) == 0) {
+        return 0;
+    }
+#endif
+    return errno;
+}
+
 int TemporaryFile::EnsureName()
 {
     if (!m_name.empty()) {
         return 0;
     }
-    RandomSource source;
-    source.Seed();
-    const std::string self = "/proc/self/fd/" + std::to_string(m_fd.Get());
+    // No signal between linking the name in and listing it for removal.
+    const SignalsHeld held;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        std::string name = NewName(m_kind, source);
-        // Through /proc, as an unprivileged process may; without /proc, AT_EMPTY_PATH needs
-        // privilege.
-        if (::linkat(AT_FDCWD, self.c_str(), m_folder.Get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0
-            || (errno == ENOENT
-                && ::linkat(m_fd.Get(), "", m_folder.Get(), name.c_str(), AT_EMPTY_PATH) == 0)) {
+        std::string name = NewName(m_naming);
+        const int error = LinkAs(name);
+        if (error == 0) {
             m_name = std::move(name);
             m_removedOnSignal = std::make_unique<RemovedOnSignal>(m_folder.Get(), m_name.c_str());
             return 0;
         }
-        if (errno != EEXIST) {
-            return errno;
+        if (error != EEXIST) {
+            return error;
         }
     }
     return EEXIST;

@@ -2,10 +2,9 @@
 // overwrite would; and the rewrite in place where a rename cannot keep them, tried as root and
 // as the unprivileged user nobody on a real file system.
 
-#include "tests/support/file_faults.h"
-#include "tests/wordlist/new_words.h"
 #include "filesave/atomic_file.h"
-#include "wordlist/word_list.h"
+#include "tests/filesave/save_bytes.h"
+#include "tests/support/file_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +23,7 @@ using testing::kNewBytes;
 using testing::kNobody;
 using testing::NamesIn;
 using testing::ReadBytes;
-using testing::SaveNewWords;
+using testing::SaveNewBytes;
 using testing::WriteBytes;
 
 constexpr const char* kOldBytes = "old content\r\n";
@@ -41,7 +40,7 @@ enum ChildResult { kSaved = 0, kCannotCreate = 10, kStreamWriteError = 11, kOthe
 int SaveAndReport(const fs::path& path)
 {
     try {
-        SaveNewWords(path);
+        SaveNewBytes(path);
         return kSaved;
     } catch (const SaveError& error) {
         return std::string(error.what()).starts_with("Cannot create file ") ? kCannotCreate
@@ -91,7 +90,7 @@ TEST_F(SaveKeepsTest, RootKeepsAnotherUsersOwnerGroupAndModeWithItsSetIdBits)
     for (const mode_t mode : {mode_t{0600}, mode_t{06755}, mode_t{02770}}) {
         SCOPED_TRACE(mode);
         Own(kNobody, kNobody, mode);
-        SaveNewWords(m_path);
+        SaveNewBytes(m_path);
         const struct stat after = StatusOf(m_path);
         EXPECT_EQ(after.st_uid, kNobody);
         EXPECT_EQ(after.st_gid, kNobody);
@@ -109,7 +108,7 @@ TEST_F(SaveKeepsTest, TheGroupStaysInASetGidFolder)
     ASSERT_EQ(::chown(m_folder.Path().c_str(), 0, kNobody), 0);
     SetFolderMode(02755);
     Own(0, 0, 0644);
-    SaveNewWords(m_path);
+    SaveNewBytes(m_path);
     EXPECT_EQ(StatusOf(m_path).st_gid, 0U); // not the folder's group, which a new file would take
     EXPECT_EQ(ReadBytes(m_path), kNewBytes);
 }
@@ -120,7 +119,7 @@ TEST_F(SaveKeepsTest, ExtendedAttributesStay)
     if (!testing::SetUserAttribute(m_path, "user.origin", "the game master's notes", whyNot)) {
         GTEST_SKIP() << whyNot;
     }
-    SaveNewWords(m_path);
+    SaveNewBytes(m_path);
     EXPECT_EQ(testing::UserAttribute(m_path, "user.origin"), "the game master's notes");
     EXPECT_EQ(ReadBytes(m_path), kNewBytes);
     EXPECT_EQ(NamesIn(m_folder.Path()), std::vector<std::string>{"words.txt"});
@@ -131,7 +130,7 @@ TEST_F(SaveKeepsTest, HardLinksStayOneFile)
     const fs::path other = m_folder / "other name.txt";
     fs::create_hard_link(m_path, other);
     const ino_t inode = StatusOf(m_path).st_ino;
-    SaveNewWords(m_path);
+    SaveNewBytes(m_path);
     EXPECT_EQ(ReadBytes(m_path), kNewBytes);
     EXPECT_EQ(ReadBytes(other), kNewBytes);
     EXPECT_EQ(StatusOf(m_path).st_ino, inode);
@@ -153,16 +152,8 @@ TEST_F(SaveKeepsTest, AFailedRewriteInPlacePutsTheOldBytesBack)
     const std::string oldBytes(std::size_t{100} << 10U, 'o');
     WriteBytes(path, oldBytes);
     fs::create_hard_link(path, other);
-    WordList list;
-    for (int i = 0; i < 20000; ++i) { // 200 kB
-        std::string word = "Word";
-        for (int rest = i, letter = 0; letter < 4; ++letter, rest /= 26) {
-            word += static_cast<char>('a' + rest % 26);
-        }
-        list.Add(word);
-    }
     try {
-        list.SaveToFile(path);
+        testing::SaveBytes(path, testing::ManyBytes(std::size_t{200} << 10U), std::size_t{1} << 16U);
         ADD_FAILURE() << "the save succeeded";
     } catch (const SaveError& error) {
         EXPECT_STREQ(error.what(), "Stream write error");
@@ -181,8 +172,9 @@ struct NobodyCase {
     int result;
 };
 
-// As nobody: a file nobody may write is saved whatever its folder allows, in place where the
-// folder or the owner forbids a replace, and keeps its owner; anything else is refused and left.
+// As nobody: a file nobody may read and write is saved whatever its folder allows, in place
+// where the folder or the owner forbids a replace, and keeps its owner; anything else is
+// refused and left.
 TEST_F(SaveKeepsTest, AsAnUnprivilegedUser)
 {
     if (::geteuid() != 0) {
@@ -197,7 +189,9 @@ TEST_F(SaveKeepsTest, AsAnUnprivilegedUser)
         {"own read-only file", 0777, kNobody, 0444, kCannotCreate},
         {"another's file", 0777, 0, 0644, kCannotCreate},
         {"another's file, locked folder", 0555, 0, 0644, kCannotCreate},
-        {"own file nobody may read", 0555, kNobody, 0200, kCannotCreate},
+        // Whether it would be replaced or rewritten: its old bytes could not be kept.
+        {"own write-only file, locked folder", 0555, kNobody, 0200, kCannotCreate},
+        {"own write-only file, open folder", 0777, kNobody, 0200, kCannotCreate},
     };
     for (const NobodyCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,10 +2,9 @@
 // descriptors are written through as the shell's ">" would; a path as long as the system
 // takes still saves; and the message keeps an odd name on one line.
 
-#include "tests/support/file_faults.h"
-#include "tests/wordlist/new_words.h"
 #include "filesave/atomic_file.h"
-#include "wordlist/word_list.h"
+#include "tests/filesave/save_bytes.h"
+#include "tests/support/file_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +28,7 @@ namespace fs = std::filesystem;
 using testing::kNewBytes;
 using testing::NamesIn;
 using testing::ReadBytes;
-using testing::SaveNewWords;
+using testing::SaveNewBytes;
 using testing::WriteBytes;
 
 std::string ReadToEnd(int fd)
@@ -45,7 +44,7 @@ std::string ReadToEnd(int fd)
 
 TEST(SaveTargetsTest, ACharacterDeviceIsWrittenThrough)
 {
-    SaveNewWords("/dev/null");
+    SaveNewBytes("/dev/null");
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
@@ -60,7 +59,7 @@ TEST(SaveTargetsTest, AFifoWithAReaderGetsTheWords)
         ::close(fd);
         return text;
     });
-    SaveNewWords(fifo);
+    SaveNewBytes(fifo);
     EXPECT_EQ(read.get(), kNewBytes);
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"words.fifo"});
@@ -83,7 +82,7 @@ TEST(SaveTargetsTest, AListeningSocketGetsTheWords)
         ::close(connection);
         return text;
     });
-    SaveNewWords(path);
+    SaveNewBytes(path);
     EXPECT_EQ(read.get(), kNewBytes);
     ::close(listener);
 }
@@ -94,8 +93,8 @@ TEST(SaveTargetsTest, ADescriptorNameWritesToThatDescriptor)
 {
     int ends[2];
     ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
-    SaveNewWords("/dev/fd/" + std::to_string(ends[1]));
-    SaveNewWords("/proc/self/fd/" + std::to_string(ends[1]));
+    SaveNewBytes("/dev/fd/" + std::to_string(ends[1]));
+    SaveNewBytes("/proc/self/fd/" + std::to_string(ends[1]));
     ::close(ends[1]);
     EXPECT_EQ(ReadToEnd(ends[0]), std::string(kNewBytes) + kNewBytes);
     ::close(ends[0]);
@@ -104,7 +103,7 @@ TEST(SaveTargetsTest, ADescriptorNameWritesToThatDescriptor)
     const fs::path log = folder / "session.log";
     WriteBytes(log, "first line\n");
     const int appending = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    SaveNewWords("/dev/fd/" + std::to_string(appending));
+    SaveNewBytes("/dev/fd/" + std::to_string(appending));
     ::close(appending);
     EXPECT_EQ(ReadBytes(log), std::string("first line\n") + kNewBytes);
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"session.log"});
@@ -116,7 +115,7 @@ TEST(SaveTargetsTest, AClosedDescriptorCannotBeCreated)
     ::close(fd);
     const std::string path = "/dev/fd/" + std::to_string(fd);
     try {
-        SaveNewWords(path);
+        SaveNewBytes(path);
         ADD_FAILURE() << "the save to a closed descriptor succeeded";
     } catch (const SaveError& error) {
         EXPECT_EQ(error.what(), "Cannot create file " + path);
@@ -138,7 +137,7 @@ TEST(SaveTargetsTest, APathAsLongAsTheSystemTakesIsSaved)
     path /= std::string(kLongest - path.string().size() - 1, 'w');
     ASSERT_EQ(path.string().size(), kLongest);
     for (int round = 0; round < 2; ++round) { // made, then replaced
-        SaveNewWords(path);
+        SaveNewBytes(path);
         EXPECT_EQ(ReadBytes(path), kNewBytes);
         EXPECT_EQ(NamesIn(path.parent_path()).size(), 1U);
     }
@@ -149,7 +148,7 @@ TEST(SaveTargetsTest, ThePathInTheMessageStaysOnOneLine)
     const testing::TempFolder folder;
     const fs::path path = folder / "no\nsuch\x1b[2Jfolder" / "w\xc3\xb6rds\t.txt";
     try {
-        SaveNewWords(path);
+        SaveNewBytes(path);
         ADD_FAILURE() << "the save succeeded";
     } catch (const SaveError& error) {
         EXPECT_EQ(error.what(),

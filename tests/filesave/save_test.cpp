@@ -1,9 +1,9 @@
-// Saving the list: the exact bytes, replacing a file, and every failure on a real file system,
-// each with its exact message, the old file byte for byte as it was and no temporary file left.
+// Replacing a file: the exact bytes, and every failure on a real file system, each with its
+// exact message, the old file byte for byte as it was and no temporary file left.
 
-#include "tests/support/file_faults.h"
 #include "filesave/atomic_file.h"
-#include "wordlist/word_list.h"
+#include "tests/filesave/save_bytes.h"
+#include "tests/support/file_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -23,53 +23,19 @@ using testing::NamesIn;
 using testing::ReadBytes;
 using testing::WriteBytes;
 
-WordList ListOf(const std::vector<std::string>& words)
-{
-    WordList list;
-    for (const std::string& word : words) {
-        list.Add(word);
-    }
-    return list;
-}
-
-// Words enough to need several writes of the file's buffer.
-WordList LongList(int count)
-{
-    WordList list;
-    RandomSource source(3);
-    for (int i = 0; i < count; ++i) {
-        std::string word;
-        for (int letter = 0; letter < 12; ++letter) {
-            word += static_cast<char>('a' + source.Draw(26));
-        }
-        list.Add(word);
-    }
-    return list;
-}
-
-std::string SavedFormOf(const WordList& list)
-{
-    std::string bytes;
-    for (const std::string_view word : list) {
-        bytes += word;
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
 class SaveTest : public ::testing::Test {
 protected:
     // Saves, expecting the failure with exactly this message, and checks that nothing changed
     // in the folder: the same names, and the old file (if any) with the same bytes.
     static void ExpectFailure(
-        const WordList& list, const fs::path& path, const fs::path& folder, const std::string& message)
+        std::string_view bytes, const fs::path& path, const fs::path& folder, const std::string& message)
     {
         const std::vector<std::string> namesBefore = NamesIn(folder);
         std::error_code ignored; // a link loop has no status
         const bool existed = fs::is_regular_file(path, ignored);
         const std::string bytesBefore = existed ? ReadBytes(path) : "";
         try {
-            list.SaveToFile(path);
+            testing::SaveBytes(path, bytes);
             ADD_FAILURE() << "the save to " << path << " succeeded";
         } catch (const SaveError& error) {
             EXPECT_EQ(error.what(), message);
@@ -87,34 +53,27 @@ protected:
     const std::string m_oldBytes = "old content, longer than the new one\r\n";
 };
 
-TEST_F(SaveTest, WritesEachWordWithCrLfInListOrder)
+TEST_F(SaveTest, WritesExactlyTheBytesGiven)
 {
     struct Case {
         const char* name;
-        std::vector<std::string> words;
         std::string bytes;
+        std::size_t pieceSize;
     };
     const std::vector<Case> cases{
-        {"example", {"la", "Cha-Toos", "Ah"}, "Ah\r\nCha-Toos\r\nla\r\n"},
-        {"one word", {"Ka"}, std::string{'K', 'a', 13, 10}},
-        {"empty list", {}, ""},
+        {"lines", "Ah\r\nCha-Toos\r\nla\r\n", 3},
+        {"zero bytes and high bytes", std::string{'K', '\0', '\xff', 13, 10}, 1},
+        {"nothing", "", 1},
+        {"one piece of many buffers", testing::ManyBytes(std::size_t{3} << 20U), std::size_t{3} << 20U},
+        {"many pieces of many buffers", testing::ManyBytes(std::size_t{5} << 19U), 61},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path path = m_folder / "words.txt";
-        ListOf(c.words).SaveToFile(path);
+        testing::SaveBytes(path, c.bytes, c.pieceSize);
         EXPECT_EQ(ReadBytes(path), c.bytes);
-        EXPECT_EQ(fs::file_size(path), c.bytes.size());
         EXPECT_EQ(NamesIn(m_folder.Path()), std::vector<std::string>{"words.txt"});
     }
-}
-
-TEST_F(SaveTest, WritesALongListWhole)
-{
-    const WordList list = LongList(60000); // 840 kB, many buffers
-    const fs::path path = m_folder / "long.txt";
-    list.SaveToFile(path);
-    EXPECT_EQ(ReadBytes(path), SavedFormOf(list));
 }
 
 TEST_F(SaveTest, ReplacesAnExistingFileAndKeepsItsPermissions)
@@ -122,7 +81,7 @@ TEST_F(SaveTest, ReplacesAnExistingFileAndKeepsItsPermissions)
     const fs::path path = m_folder / "words.txt";
     WriteBytes(path, m_oldBytes);
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ListOf({"Ka"}).SaveToFile(path);
+    testing::SaveBytes(path, "Ka\r\n");
     EXPECT_EQ(ReadBytes(path), "Ka\r\n");
     EXPECT_EQ(fs::status(path).permissions(),
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -135,7 +94,7 @@ TEST_F(SaveTest, WritesThroughASymbolicLink)
     const fs::path link = m_folder / "link.txt";
     WriteBytes(target, m_oldBytes);
     fs::create_symlink("target.txt", link);
-    ListOf({"Ka", "la"}).SaveToFile(link);
+    testing::SaveBytes(link, "Ka\r\nla\r\n");
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
     EXPECT_EQ(ReadBytes(target), "Ka\r\nla\r\n");
     EXPECT_EQ(NamesIn(m_folder.Path()), (std::vector<std::string>{"link.txt", "target.txt"}));
@@ -146,7 +105,7 @@ TEST_F(SaveTest, NewFileGetsTheUsualPermissions)
     // Like any new file: read and write for all, less the process's umask.
     const mode_t mask = ::umask(027);
     const fs::path path = m_folder / "words.txt";
-    ListOf({"Ka"}).SaveToFile(path);
+    testing::SaveBytes(path, "Ka\r\n");
     ::umask(mask);
     EXPECT_EQ(fs::status(path).permissions(),
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -156,7 +115,7 @@ TEST_F(SaveTest, WritesThroughADanglingSymbolicLink)
 {
     const fs::path link = m_folder / "link.txt";
     fs::create_symlink("target.txt", link);
-    ListOf({"Ka"}).SaveToFile(link);
+    testing::SaveBytes(link, "Ka\r\n");
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
     EXPECT_EQ(ReadBytes(m_folder / "target.txt"), "Ka\r\n");
 }
@@ -166,7 +125,7 @@ TEST_F(SaveTest, AcceptsNamesWithSpacesNonAsciiLettersAndALeadingDash)
     for (const char* name : {"my words.txt", "w\xc3\xb6rter \xc3\xb1.txt", "-n.txt", "--list"}) {
         SCOPED_TRACE(name);
         const fs::path path = m_folder / name;
-        ListOf({"Ka"}).SaveToFile(path);
+        testing::SaveBytes(path, "Ka\r\n");
         EXPECT_EQ(ReadBytes(path), "Ka\r\n");
     }
     EXPECT_EQ(NamesIn(m_folder.Path()).size(), 4U);
@@ -176,7 +135,7 @@ TEST_F(SaveTest, AcceptsANameRelativeToTheWorkingFolder)
 {
     const fs::path before = fs::current_path();
     fs::current_path(m_folder.Path());
-    ListOf({"Ka"}).SaveToFile("-dash.txt");
+    testing::SaveBytes("-dash.txt", "Ka\r\n");
     fs::current_path(before);
     EXPECT_EQ(ReadBytes(m_folder / "-dash.txt"), "Ka\r\n");
     EXPECT_EQ(NamesIn(m_folder.Path()), std::vector<std::string>{"-dash.txt"});
@@ -185,14 +144,14 @@ TEST_F(SaveTest, AcceptsANameRelativeToTheWorkingFolder)
 TEST_F(SaveTest, FailsInAFolderThatDoesNotExist)
 {
     const fs::path path = m_folder / "missing" / "words.txt";
-    ExpectFailure(ListOf({"Ka"}), path, m_folder.Path(), CannotCreate(path));
+    ExpectFailure("Ka\r\n", path, m_folder.Path(), CannotCreate(path));
 }
 
 TEST_F(SaveTest, FailsOnAPathThatIsAFolder)
 {
     const fs::path path = m_folder / "words.txt";
     fs::create_directory(path);
-    ExpectFailure(ListOf({"Ka"}), path, m_folder.Path(), CannotCreate(path));
+    ExpectFailure("Ka\r\n", path, m_folder.Path(), CannotCreate(path));
     EXPECT_TRUE(fs::is_directory(path));
     EXPECT_TRUE(NamesIn(path).empty());
 }
@@ -201,7 +160,7 @@ TEST_F(SaveTest, FailsOnASymbolicLinkLoop)
 {
     const fs::path path = m_folder / "loop.txt";
     fs::create_symlink("loop.txt", path);
-    ExpectFailure(ListOf({"Ka"}), path, m_folder.Path(), CannotCreate(path));
+    ExpectFailure("Ka\r\n", path, m_folder.Path(), CannotCreate(path));
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path)));
 }
 
@@ -213,7 +172,7 @@ TEST_F(SaveTest, FailsOnAnImmutableFile)
     if (!testing::SetImmutable(path, true, whyNot)) {
         GTEST_SKIP() << whyNot;
     }
-    ExpectFailure(ListOf({"Ka"}), path, m_folder.Path(), CannotCreate(path));
+    ExpectFailure("Ka\r\n", path, m_folder.Path(), CannotCreate(path));
     testing::SetImmutable(path, false, whyNot);
 }
 
@@ -227,9 +186,9 @@ TEST_F(SaveTest, FailsOnAReadOnlyFileSystem)
     const fs::path existing = fileSystem->Path() / "words.txt";
     WriteBytes(existing, m_oldBytes);
     fileSystem->RemountReadOnly();
-    ExpectFailure(ListOf({"Ka"}), existing, fileSystem->Path(), CannotCreate(existing));
+    ExpectFailure("Ka\r\n", existing, fileSystem->Path(), CannotCreate(existing));
     const fs::path fresh = fileSystem->Path() / "new.txt";
-    ExpectFailure(ListOf({"Ka"}), fresh, fileSystem->Path(), CannotCreate(fresh));
+    ExpectFailure("Ka\r\n", fresh, fileSystem->Path(), CannotCreate(fresh));
 }
 
 TEST_F(SaveTest, FailsWhenTheFileSystemIsFull)
@@ -242,11 +201,12 @@ TEST_F(SaveTest, FailsWhenTheFileSystemIsFull)
     const fs::path path = fileSystem->Path() / "words.txt";
     WriteBytes(path, m_oldBytes);
     fileSystem->Fill();
-    // A short list fails when its one buffer is written at the end; a long one part-way.
-    ExpectFailure(ListOf({"Ka", "la"}), path, fileSystem->Path(), "Stream write error");
-    ExpectFailure(LongList(20000), path, fileSystem->Path(), "Stream write error");
+    // A short save fails when its one buffer is written at the end; a long one part-way.
+    ExpectFailure("Ka\r\nla\r\n", path, fileSystem->Path(), "Stream write error");
+    ExpectFailure(
+        testing::ManyBytes(std::size_t{280} << 10U), path, fileSystem->Path(), "Stream write error");
     const fs::path fresh = fileSystem->Path() / "new.txt";
-    ExpectFailure(ListOf({"Ka"}), fresh, fileSystem->Path(), "Stream write error");
+    ExpectFailure("Ka\r\n", fresh, fileSystem->Path(), "Stream write error");
 }
 
 TEST_F(SaveTest, FailsPastTheFileSizeLimit)
@@ -254,7 +214,7 @@ TEST_F(SaveTest, FailsPastTheFileSizeLimit)
     const fs::path path = m_folder / "words.txt";
     WriteBytes(path, m_oldBytes);
     const testing::FileSizeLimit limit(4096);
-    ExpectFailure(LongList(1000), path, m_folder.Path(), "Stream write error");
+    ExpectFailure(testing::ManyBytes(14000), path, m_folder.Path(), "Stream write error");
 }
 
 } // namespace

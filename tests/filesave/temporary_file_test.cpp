@@ -1,8 +1,9 @@
 // The temporary files of a save: a named one goes with SIGINT, SIGTERM and SIGHUP, and what a
-// killed save left is removed by the next save in that folder, never anything else.
+// killed save left is removed by the next save in that folder, never anything else: above all
+// never a kept copy of a file's old bytes, which may be the only one.
 
-#include "tests/support/file_faults.h"
 #include "filesave/temporary_file.h"
+#include "tests/support/file_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ int StatusOfChildEndedBy(const fs::path& folder, int signal)
     const pid_t child = ::fork();
     if (child == 0) {
         const int folderFd = OpenFolder(folder);
-        const auto file = TemporaryFile::Create(folderFd, 0600, TemporaryFile::Naming::Named, "tmp");
+        const auto file = TemporaryFile::Create(folderFd, 0600, TemporaryFile::Naming::Named, ContentName());
         if (!file || ::write(file->Fd(), "half", 4) != 4) {
             ::_exit(3);
         }
@@ -67,8 +68,12 @@ TEST(TemporaryFileTest, AKilledSavesFileIsRemovedByTheNextSaveAndNothingElseIs)
     EXPECT_TRUE(leftByKill.front().starts_with(".halvane-")) << leftByKill.front();
     EXPECT_LT(leftByKill.front().size(), 32U);
 
-    // Files that look alike but are not a dead save's: the user's own, a live process's.
+    // Files that look alike but are not a dead save's new content: the user's own, a live
+    // process's, and copies of old bytes, which only the save that made them removes.
+    const std::string dead = leftByKill.front().substr(0, leftByKill.front().find('-', 9));
     const std::vector<std::string> kept = {
+        dead + "-0123abcd.bak",
+        "words.txt.halvane-0123abcd.bak",
         ".halvane-1-0123abcd.txt",
         ".halvane-x-0123abcd.tmp",
         ".halvane-" + std::to_string(::getppid()) + "-0123abcd.tmp", // alive: our parent
@@ -79,7 +84,7 @@ TEST(TemporaryFileTest, AKilledSavesFileIsRemovedByTheNextSaveAndNothingElseIs)
         WriteBytes(folder / name, "the user's");
     }
     const int folderFd = OpenFolder(folder.Path());
-    const auto live = TemporaryFile::Create(folderFd, 0600, TemporaryFile::Naming::Named, "tmp");
+    const auto live = TemporaryFile::Create(folderFd, 0600, TemporaryFile::Naming::Named, ContentName());
     ASSERT_TRUE(live);
 
     RemoveDeadTemporaries(folderFd);
@@ -113,7 +118,7 @@ TEST(TemporaryFileTest, AnUnnamedFileHasANameOnlyWhenAsked)
     const int folderFd = OpenFolder(folder.Path());
     {
         const auto file
-            = TemporaryFile::Create(folderFd, 0600, TemporaryFile::Naming::UnnamedIfPossible, "tmp");
+            = TemporaryFile::Create(folderFd, 0600, TemporaryFile::Naming::UnnamedIfPossible, ContentName());
         ASSERT_TRUE(file);
         if (file->Name().empty()) {
             EXPECT_TRUE(NamesIn(folder.Path()).empty());
@@ -123,6 +128,31 @@ TEST(TemporaryFileTest, AnUnnamedFileHasANameOnlyWhenAsked)
     }
     EXPECT_TRUE(NamesIn(folder.Path()).empty());
     ::close(folderFd);
+}
+
+// The kept copy is found beside the file by its name; a long name is cut to leave room for
+// the rest, never inside a letter.
+TEST(TemporaryFileTest, AKeptCopyIsNamedAfterItsFile)
+{
+    const std::string longest(255, 'w');
+    const std::string accentAtTheCut = std::string(233, 'a') + "\xc3\xa9" + std::string(20, 'z');
+    struct Case {
+        std::string file;
+        std::string prefix;
+    };
+    const Case cases[] = {
+        {"words.txt", "words.txt.halvane-"},
+        {".hidden", ".hidden.halvane-"},
+        {longest, std::string(234, 'w') + ".halvane-"},
+        {accentAtTheCut, std::string(233, 'a') + ".halvane-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const TemporaryName name = KeptCopyName(c.file);
+        EXPECT_EQ(name.prefix, c.prefix);
+        EXPECT_EQ(name.suffix, ".bak");
+        EXPECT_LE(name.prefix.size() + 8 + name.suffix.size(), 255U);
+    }
 }
 
 } // namespace

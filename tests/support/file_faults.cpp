@@ -31,7 +31,7 @@ std::string ErrnoText(int error)
     return std::strerror(error);
 }
 
-// Clears immutable flags left below a folder, so that it can be removed.
+// Clears immutable and append-only flags left below a folder, so that it can be removed.
 void ClearImmutableBelow(const fs::path& folder)
 {
     std::error_code error;
@@ -39,6 +39,7 @@ void ClearImmutableBelow(const fs::path& folder)
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         std::string ignored;
         SetImmutable(it->path(), false, ignored);
+        SetAppendOnly(it->path(), false, ignored);
     }
 }
 
@@ -61,6 +62,9 @@ TempFolder::TempFolder()
 TempFolder::~TempFolder()
 {
     std::error_code error;
+    std::string ignored;
+    SetImmutable(m_path, false, ignored);
+    SetAppendOnly(m_path, false, ignored);
     ClearImmutableBelow(m_path);
     fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, error);
     fs::remove_all(m_path, error);
@@ -134,7 +138,9 @@ void SmallFileSystem::RemountReadOnly() // NOLINT(readability-make-member-functi
     }
 }
 
-bool SetImmutable(const fs::path& path, bool immutable, std::string& whyNot)
+namespace {
+
+bool SetFlag(const fs::path& path, int flag, bool on, std::string& whyNot)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -144,15 +150,27 @@ bool SetImmutable(const fs::path& path, bool immutable, std::string& whyNot)
     int flags = 0;
     bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     if (done) {
-        flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        flags = on ? (flags | flag) : (flags & ~flag);
         done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     }
     if (!done) {
-        whyNot = "cannot set the immutable flag here (needs root and a file system that has it): "
+        whyNot = "cannot set the file's flags here (needs root and a file system that has them): "
             + ErrnoText(errno);
     }
     ::close(fd);
     return done;
+}
+
+} // namespace
+
+bool SetImmutable(const fs::path& path, bool immutable, std::string& whyNot)
+{
+    return SetFlag(path, FS_IMMUTABLE_FL, immutable, whyNot);
+}
+
+bool SetAppendOnly(const fs::path& path, bool appendOnly, std::string& whyNot)
+{
+    return SetFlag(path, FS_APPEND_FL, appendOnly, whyNot);
 }
 
 FileSizeLimit::FileSizeLimit(std::size_t bytes)
@@ -178,6 +196,11 @@ FileSizeLimit::~FileSizeLimit()
 
 int RunAsNobody(const std::function<int()>& work, std::string& whyNot)
 {
+    return RunAsUser(kNobody, work, whyNot);
+}
+
+int RunAsUser(unsigned user, const std::function<int()>& work, std::string& whyNot)
+{
     if (::geteuid() != 0) {
         whyNot = "cannot become another user here (needs root)";
         return -1;
@@ -189,7 +212,7 @@ int RunAsNobody(const std::function<int()>& work, std::string& whyNot)
         return -1;
     }
     if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) {
             ::_exit(125);
         }
         ::_exit(work());
@@ -202,7 +225,7 @@ int RunAsNobody(const std::function<int()>& work, std::string& whyNot)
         }
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) == 125) {
-        whyNot = "the child could not become nobody or did not end normally";
+        whyNot = "the child could not become user " + std::to_string(user) + " or did not end normally";
         return -1;
     }
     return WEXITSTATUS(status);

@@ -61,6 +61,8 @@ private:
 // Sets or clears the immutable flag, which stops even root from changing, renaming or
 // replacing the file. Returns false, with the reason in whyNot, where it cannot be set.
 bool SetImmutable(const std::filesystem::path& path, bool immutable, std::string& whyNot);
+// The same for the append-only flag: a folder with it takes new names but lets none go.
+bool SetAppendOnly(const std::filesystem::path& path, bool appendOnly, std::string& whyNot);
 
 // Limits the size of files this process writes, for the life of the object; writing past it
 // fails with EFBIG instead of raising SIGXFSZ.
@@ -81,6 +83,10 @@ private:
 // cannot be done (it needs root). CI runs as root, where every access check passes.
 int RunAsNobody(const std::function<int()>& work, std::string& whyNot);
 inline constexpr unsigned kNobody = 65534;
+// The same as another unprivileged user (uid and gid both user), such as kDaemon: a second
+// user for shared folders.
+int RunAsUser(unsigned user, const std::function<int()>& work, std::string& whyNot);
+inline constexpr unsigned kDaemon = 1;
 
 // Sets a user extended attribute; false, with the reason, where the file system has none.
 bool SetUserAttribute(const std::filesystem::path& path, const std::string& name, const std::string& value,
