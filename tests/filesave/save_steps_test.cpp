@@ -39,6 +39,19 @@ using testing::WriteBytes;
 const std::string kOldBytes(5000, 'o');
 const std::string kNewContent = testing::ManyBytes(3000);
 
+// Which content a file holds, in a few words rather than thousands of bytes.
+std::string Content(const fs::path& path)
+{
+    const std::string bytes = ReadBytes(path);
+    if (bytes == kOldBytes) {
+        return "old";
+    }
+    if (bytes == kNewContent) {
+        return "new";
+    }
+    return std::to_string(bytes.size()) + " bytes, neither old nor new";
+}
+
 enum class Action {
     None,
     RaiseHere,      // a signal to the saving thread, handled before the step returns
@@ -213,10 +226,10 @@ TEST_F(SaveStepsTest, ASignalAtAnyStepLeavesOneWholeContentAndNothingElse)
             }
         }
         EXPECT_EQ(outcome.signal, expectedSignal) << "exit status " << outcome.exit;
-        const std::string bytes = ReadBytes(m_path);
-        EXPECT_EQ(bytes, c.newContent ? kNewContent : kOldBytes) << bytes.size() << " bytes";
+        EXPECT_EQ(Content(m_path), c.newContent ? "new" : "old");
         if (c.inPlace) {
-            EXPECT_EQ(ReadBytes(m_folder / "other name.txt"), bytes);
+            EXPECT_TRUE(ReadBytes(m_folder / "other name.txt") == ReadBytes(m_path))
+                << "the two names differ";
         }
         EXPECT_EQ(Names(), namesBefore);
         fs::remove(m_folder / "other name.txt");
@@ -261,9 +274,9 @@ TEST_F(SaveStepsTest, AFailureAtAnyStepLeavesTheOldFile)
             line.replace(at, 6, m_path.string());
         }
         EXPECT_EQ(outcome.messageLine, line);
-        EXPECT_EQ(ReadBytes(m_path), kOldBytes);
+        EXPECT_EQ(Content(m_path), "old");
         if (c.inPlace) {
-            EXPECT_EQ(ReadBytes(m_folder / "other name.txt"), kOldBytes);
+            EXPECT_EQ(Content(m_folder / "other name.txt"), "old");
         }
         EXPECT_EQ(Names(), namesBefore);
         fs::remove(m_folder / "other name.txt");
@@ -306,7 +319,7 @@ TEST_F(SaveStepsTest, TheCopyOfTheOldBytesStaysWhereTheyCouldNotBePutBack)
         const std::optional<std::string> copy = KeptCopyIn(NamesIn(folder.Path()));
         ASSERT_TRUE(copy.has_value());
         EXPECT_EQ(NamesIn(folder.Path()).size(), 3U);
-        EXPECT_EQ(ReadBytes(folder / *copy), kOldBytes);
+        EXPECT_EQ(Content(folder / *copy), "old");
         EXPECT_EQ(fs::status(folder / *copy).permissions(), fs::perms::owner_read | fs::perms::owner_write);
         if (c.killed) {
             EXPECT_EQ(outcome.signal, SIGKILL);
@@ -321,7 +334,7 @@ TEST_F(SaveStepsTest, TheCopyOfTheOldBytesStaysWhereTheyCouldNotBePutBack)
         testing::SaveNewBytes(folder / "notes.txt");
         testing::SaveNewBytes(path);
         EXPECT_EQ(ReadBytes(path), testing::kNewBytes);
-        EXPECT_EQ(ReadBytes(folder / *copy), kOldBytes);
+        EXPECT_EQ(Content(folder / *copy), "old");
         EXPECT_EQ(NamesIn(folder.Path()).size(), 4U);
     }
 }
@@ -402,8 +415,8 @@ TEST_F(SaveStepsTest, TwoSavesOfOneFileTakeTurns)
     EXPECT_FALSE(g_secondSaveReadTooSoon.load())
         << "the second save read the file while the first rewrote it";
     EXPECT_FALSE(secondError.has_value()) << secondError.value_or("");
-    EXPECT_EQ(ReadBytes(m_path), secondContent);
-    EXPECT_EQ(ReadBytes(m_folder / "other name.txt"), secondContent);
+    EXPECT_TRUE(ReadBytes(m_path) == secondContent) << Content(m_path);
+    EXPECT_TRUE(ReadBytes(m_folder / "other name.txt") == ReadBytes(m_path)) << "the two names differ";
     EXPECT_EQ(Names(), (std::vector<std::string>{"other name.txt", "words.txt"}));
 }
 
