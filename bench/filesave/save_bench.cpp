@@ -64,6 +64,22 @@ void BM_SaveListOf1MWords(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * saved.Bytes());
 }
 
+// The same list saved over a file with a second name, which is rewritten in place: the old
+// bytes are copied and synced first, under a lock, then overwritten.
+void BM_RewriteInPlaceListOf1MWords(benchmark::State& state)
+{
+    const SavedList& saved = TheList();
+    const fs::path path = saved.folder / "linked.txt";
+    saved.list.SaveToFile(path);
+    const fs::path other = saved.folder / "linked other name.txt";
+    fs::remove(other);
+    fs::create_hard_link(path, other);
+    for (auto _ : state) {
+        saved.list.SaveToFile(path);
+    }
+    state.SetBytesProcessed(state.iterations() * saved.Bytes());
+}
+
 // What the shell's `cat source.txt > words.txt` costs, process start included; with sync,
 // also what making those bytes durable adds, which the save does before its rename.
 void BM_CatTheSameBytes(benchmark::State& state, bool sync)
@@ -101,6 +117,7 @@ void BM_CatTheSameBytes(benchmark::State& state, bool sync)
 }
 
 BENCHMARK(BM_SaveListOf1MWords)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RewriteInPlaceListOf1MWords)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_CatTheSameBytes, plain, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_CatTheSameBytes, then_fsync, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
