@@ -1,6 +1,6 @@
 #include "cli/background_task.h"
 
-#include "wordlist/threads.h"
+#include "memory/threads.h"
 
 #include <system_error>
 #include <utility>

@@ -1,9 +1,9 @@
 #include "wordlist/distinct_words.h"
 
-#include "wordlist/prefetch.h"
-#include "wordlist/room_for_one_more.h"
-#include "wordlist/short_copy.h"
-#include "wordlist/threads.h"
+#include "memory/prefetch.h"
+#include "memory/room_for_one_more.h"
+#include "memory/short_copy.h"
+#include "memory/threads.h"
 #include "wordlist/word_key.h"
 
 #include <algorithm>

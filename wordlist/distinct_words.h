@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wordlist/large_pages.h"
+#include "memory/large_pages.h"
 #include "wordlist/padded_words.h"
 
 #include <cstddef>

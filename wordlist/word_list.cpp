@@ -1,6 +1,6 @@
 #include "wordlist/word_list.h"
 
-#include "wordlist/prefetch.h"
+#include "memory/prefetch.h"
 #include "wordlist/word_file_writer.h"
 
 namespace halvane {
