@@ -1,7 +1,7 @@
 #include "web/web_session.h"
 
 #include "cli/arguments.h"
-#include "cli/run.h"
+#include "listengine/make_words.h"
 #include "wordlist/word_file_writer.h"
 
 #include <string>
@@ -34,7 +34,7 @@ private:
 };
 
 // The tool's words, in list order, go into the page's list.
-class ListSink final : public cli::WordSink {
+class ListSink final : public WordSink {
 public:
     ListSink(WordList& list, InsertObserver& observer)
         : m_list(list)
@@ -85,7 +85,7 @@ std::string_view WebSession::Fill(std::string_view style, std::string_view count
     }
     ChangeRecorder recorder(m_list, m_changes);
     ListSink sink(m_list, recorder);
-    cli::MakeWords(options, m_source, sink);
+    MakeWords({options.style, options.count, options.list}, m_source, sink);
     return m_changes;
 }
 

@@ -1,4 +1,4 @@
-#include "wordlist/distinct_words.h"
+#include "listengine/distinct_words.h"
 
 #include "memory/prefetch.h"
 #include "memory/room_for_one_more.h"

@@ -1,7 +1,7 @@
-#include "tests/wordlist/allocation_faults.h"
-#include "tests/wordlist/reference_order.h"
+#include "listengine/distinct_words.h"
+#include "tests/support/allocation_faults.h"
+#include "tests/support/reference_order.h"
 #include "wordgen/style.h"
-#include "wordlist/distinct_words.h"
 #include "wordlist/word_list.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "listengine/padded_words.h"
 #include "memory/large_pages.h"
-#include "wordlist/padded_words.h"
 
 #include <cstddef>
 #include <cstdint>
