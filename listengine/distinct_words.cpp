@@ -4,6 +4,7 @@
 #include "memory/room_for_one_more.h"
 #include "memory/short_copy.h"
 #include "memory/threads.h"
+#include "wordlist/word_check.h"
 #include "wordlist/word_key.h"
 
 #include <algorithm>
@@ -196,18 +197,6 @@ void SortBuckets(
         SortByKeys(words.subspan(begin, end - begin), 0, store);
         begin = end;
     }
-}
-
-bool IsWord(std::string_view word) noexcept
-{
-    return !word.empty() && word.size() <= DistinctWords::kMaxSize
-        && std::all_of(word.begin(), word.end(),
-            [](char c) { return detail::kWordCharCodes[static_cast<unsigned char>(c)] != 0; });
-}
-
-[[noreturn]] void RefuseWord()
-{
-    throw std::invalid_argument("DistinctWords: a word holds one or more letters and hyphens");
 }
 
 } // namespace
