@@ -2,7 +2,7 @@
 
 #include "cli/arguments.h"
 #include "listengine/make_words.h"
-#include "wordlist/word_file_writer.h"
+#include "wordlist/saved_format.h"
 
 #include <string>
 #include <vector>
@@ -95,8 +95,7 @@ std::string WebSession::SavedBytes() const
     // and the file machinery of a desktop save would only weigh on the page.
     std::string bytes;
     for (const std::string_view word : m_list) {
-        bytes += word;
-        bytes += kSavedLineEnd;
+        WriteSavedLine(word, [&bytes](std::string_view line) { bytes += line; });
     }
     return bytes;
 }
