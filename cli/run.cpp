@@ -18,15 +18,15 @@ namespace {
 
 constexpr std::string_view kProgramName = "halvane-words";
 
-void Report(std::ostream& err, std::string_view message)
-{
-    err << kProgramName << ": " << message << '\n' << std::flush;
-}
-
-// A line for standard error, prefixed with the program's name.
-std::string Said(std::string_view message)
+// What the tool says on standard error begins with its name.
+std::string WithProgramName(std::string_view message)
 {
     return std::string(kProgramName) + ": " + std::string(message);
+}
+
+void Report(std::ostream& err, std::string_view message)
+{
+    err << WithProgramName(message) << '\n' << std::flush;
 }
 
 void WriteText(BlockSink& out, std::string_view text)
@@ -44,11 +44,11 @@ public:
     }
     void Made(std::uint64_t made, std::uint64_t count) override
     {
-        m_line.Update(Said(ProgressText(made, count)), Progress::Clock::now());
+        m_line.Update(WithProgramName(ProgressText(made, count)), Progress::Clock::now());
     }
     void Ordering(std::size_t distinct) override
     {
-        m_line.Replace(Said("putting " + std::to_string(distinct) + " words in order"));
+        m_line.Replace(WithProgramName("putting " + std::to_string(distinct) + " words in order"));
     }
     // The line goes before the words, which may go to the same terminal.
     void Listing() override { m_line.Wipe(); }
