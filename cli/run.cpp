@@ -1,14 +1,12 @@
 #include "cli/run.h"
 
-#include "cli/background_task.h"
 #include "cli/progress.h"
 #include "halvane/version.h"
+#include "listengine/make_words.h"
 #include "wordgen/possible_words.h"
-#include "wordlist/distinct_words.h"
 #include "filesave/save_error.h"
 
-#include <algorithm>
-#include <array>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <span>
@@ -19,18 +17,16 @@ namespace halvane::cli {
 namespace {
 
 constexpr std::string_view kProgramName = "halvane-words";
-// Words made for --list before they go into its set together.
-constexpr std::size_t kListBatch = 16384;
+
+// What the tool says on standard error begins with its name.
+std::string WithProgramName(std::string_view message)
+{
+    return std::string(kProgramName) + ": " + std::string(message);
+}
 
 void Report(std::ostream& err, std::string_view message)
 {
-    err << kProgramName << ": " << message << '\n' << std::flush;
-}
-
-// A line for standard error, prefixed with the program's name.
-std::string Said(std::string_view message)
-{
-    return std::string(kProgramName) + ": " + std::string(message);
+    err << WithProgramName(message) << '\n' << std::flush;
 }
 
 void WriteText(BlockSink& out, std::string_view text)
@@ -38,6 +34,28 @@ void WriteText(BlockSink& out, std::string_view text)
     out.Write(text);
     out.Flush();
 }
+
+// A list run's progress as one line on standard error.
+class ToolProgress final : public ListProgress {
+public:
+    ToolProgress(std::ostream& err, bool errIsTerminal)
+        : m_line(err, errIsTerminal, Progress::Clock::now())
+    {
+    }
+    void Made(std::uint64_t made, std::uint64_t count) override
+    {
+        m_line.Update(WithProgramName(ProgressText(made, count)), Progress::Clock::now());
+    }
+    void Ordering(std::size_t distinct) override
+    {
+        m_line.Replace(WithProgramName("putting " + std::to_string(distinct) + " words in order"));
+    }
+    // The line goes before the words, which may go to the same terminal.
+    void Listing() override { m_line.Wipe(); }
+
+private:
+    Progress m_line;
+};
 
 void MakeWordsInto(const Options& options, BlockSink& out, std::ostream& err, bool errIsTerminal)
 {
@@ -54,65 +72,11 @@ void MakeWordsInto(const Options& options, BlockSink& out, std::ostream& err, bo
     } else {
         sink = std::make_unique<LineSink>(out);
     }
-    Progress progress(err, errIsTerminal, Progress::Clock::now());
-    MakeWords(options, source, *sink, &progress);
+    ToolProgress progress(err, errIsTerminal);
+    MakeWords({options.style, options.count, options.list}, source, *sink, &progress);
 }
 
 } // namespace
-
-void MakeWords(const Options& options, RandomSource& source, WordSink& sink, Progress* progress)
-{
-    if (!options.list) {
-        // One builder for every word: nothing is allocated per word.
-        const WordAppender append = AppenderFor(options.style);
-        WordBuilder word;
-        for (std::uint64_t i = 0; i < options.count; ++i) {
-            word.Clear();
-            append(source, word);
-            sink.Append(word.View());
-        }
-        sink.Finish();
-        return;
-    }
-
-    // The window's list after the same attempts holds the first spelling of each word, in list
-    // order; the words are sorted once at the end rather than kept sorted on the way. A batch
-    // of words is taken into the set on a second thread while this one makes the next batch.
-    const WordAppender append = AppenderFor(options.style);
-    WordBuilder word;
-    DistinctWords distinct;
-    std::array<DistinctWords::Batch, 2> batches;
-    BackgroundTask adding(/*useThread=*/options.count > kListBatch);
-    for (std::uint64_t made = 0; made < options.count;) {
-        DistinctWords::Batch& batch = batches[(made / kListBatch) % 2];
-        batch.Clear();
-        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kListBatch, options.count - made));
-        for (std::size_t i = 0; i < size; ++i) {
-            word.Clear();
-            append(source, word);
-            batch.Append(word.View());
-        }
-        adding.Start([&distinct, &batch] { distinct.Add(batch); });
-        made += size;
-        if (progress != nullptr) {
-            progress->Update(Said(ProgressText(made, options.count)), Progress::Clock::now());
-        }
-    }
-    adding.Wait();
-    if (progress != nullptr) {
-        progress->Replace(Said("putting " + std::to_string(distinct.Count()) + " words in order"));
-    }
-    // The line goes before the words, which may go to the same terminal.
-    bool wiped = false;
-    distinct.TakeInListOrder([&](std::string_view listed) {
-        if (!wiped && progress != nullptr) {
-            progress->Wipe();
-            wiped = true;
-        }
-        sink.Append(listed);
-    });
-    sink.Finish();
-}
 
 int RunTool(std::span<const std::string_view> args, BlockSink& out, std::ostream& err, bool errIsTerminal)
 {

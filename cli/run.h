@@ -23,10 +23,4 @@ inline constexpr int kExitUsage = 2;
 int RunTool(
     std::span<const std::string_view> args, BlockSink& out, std::ostream& err, bool errIsTerminal = false);
 
-// Makes options.count words of options.style from source and hands them to sink, then finishes
-// it. Without options.list, in the order made with repeats kept; with it, what the window's list
-// holds after the same attempts (batches of 100, then single attempts), in list order, telling
-// progress, if given, how far it has come.
-void MakeWords(const Options& options, RandomSource& source, WordSink& sink, Progress* progress = nullptr);
-
 } // namespace halvane::cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/block_sink.h"
+#include "listengine/make_words.h"
 #include "wordlist/word_file_writer.h"
 
 #include <cstddef>
@@ -12,19 +13,7 @@
 
 namespace halvane::cli {
 
-// Where the made words go, one at a time. Finish() makes them final; words given to a sink
-// that is never finished may be lost. Both throw SaveError when writing fails.
-class WordSink {
-public:
-    virtual ~WordSink() = default;
-    virtual void Append(std::string_view word) = 0;
-    virtual void Finish() = 0;
-
-protected:
-    WordSink() = default;
-    WordSink(const WordSink&) = default;
-    WordSink& operator=(const WordSink&) = default;
-};
+// The tool's two sinks throw SaveError when writing fails.
 
 // Lines ended by "\n", gathered into large blocks so that no word costs a write of its own.
 class LineSink final : public WordSink {

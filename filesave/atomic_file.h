@@ -1,7 +1,7 @@
 #pragma once
 
 #include "filesave/save_error.h"
-#include "wordlist/short_copy.h"
+#include "memory/short_copy.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -4,9 +4,6 @@
 #include "ui/error_report.h"
 #include "ui/window_placement.h"
 #include "ui/word_list_view.h"
-#include "wordgen/lumai.h"
-#include "wordgen/zhor_canon.h"
-#include "wordgen/zhor_extended.h"
 
 #include <QFileDialog>
 #include <QFont>
@@ -15,6 +12,7 @@
 #include <QWindow>
 
 #include <filesystem>
+#include <string_view>
 
 namespace {
 
@@ -113,25 +111,26 @@ void TForm1::SetListCapacity(std::size_t capacity)
     m_words.SetCapacity(capacity);
 }
 
-void TForm1::MakeBatch(const QString& proposedName, halvane::WordMaker maker)
+void TForm1::MakeBatch(halvane::Style style)
 {
-    m_proposedName = proposedName;
-    m_model.AddBatch(maker, m_source);
+    const std::string_view name = halvane::DefaultFileName(style);
+    m_proposedName = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    m_model.AddBatch(halvane::MakerFor(style), m_source);
 }
 
 void TForm1::Button1Click()
 {
-    MakeBatch(QStringLiteral("zhorword"), halvane::MakeZhorCanonWord);
+    MakeBatch(halvane::Style::ZhorCanon);
 }
 
 void TForm1::Button4Click()
 {
-    MakeBatch(QStringLiteral("zhorword"), halvane::MakeZhorExtendedWord);
+    MakeBatch(halvane::Style::ZhorExtended);
 }
 
 void TForm1::Button5Click()
 {
-    MakeBatch(QStringLiteral("lumaiwrd"), halvane::MakeLumaiWord);
+    MakeBatch(halvane::Style::Lumai);
 }
 
 void TForm1::Button2Click()

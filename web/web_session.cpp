@@ -1,8 +1,8 @@
 #include "web/web_session.h"
 
 #include "cli/arguments.h"
-#include "cli/run.h"
-#include "wordlist/word_file_writer.h"
+#include "listengine/make_words.h"
+#include "wordlist/saved_format.h"
 
 #include <string>
 #include <vector>
@@ -34,7 +34,7 @@ private:
 };
 
 // The tool's words, in list order, go into the page's list.
-class ListSink final : public cli::WordSink {
+class ListSink final : public WordSink {
 public:
     ListSink(WordList& list, InsertObserver& observer)
         : m_list(list)
@@ -85,7 +85,7 @@ std::string_view WebSession::Fill(std::string_view style, std::string_view count
     }
     ChangeRecorder recorder(m_list, m_changes);
     ListSink sink(m_list, recorder);
-    cli::MakeWords(options, m_source, sink);
+    MakeWords({options.style, options.count, options.list}, m_source, sink);
     return m_changes;
 }
 
@@ -95,8 +95,7 @@ std::string WebSession::SavedBytes() const
     // and the file machinery of a desktop save would only weigh on the page.
     std::string bytes;
     for (const std::string_view word : m_list) {
-        bytes += word;
-        bytes += kSavedLineEnd;
+        WriteSavedLine(word, [&bytes](std::string_view line) { bytes += line; });
     }
     return bytes;
 }

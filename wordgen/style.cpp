@@ -59,4 +59,9 @@ WordAppender AppenderFor(Style style)
     return FactsOf(style).appender;
 }
 
+std::string_view DefaultFileName(Style style)
+{
+    return FactsOf(style).style == Style::Lumai ? "lumaiwrd" : "zhorword";
+}
+
 } // namespace halvane

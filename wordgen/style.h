@@ -19,5 +19,8 @@ inline constexpr std::array<Style, 3> kAllStyles = {Style::ZhorCanon, Style::Zho
 [[nodiscard]] std::optional<Style> StyleFromName(std::string_view name);
 [[nodiscard]] WordMaker MakerFor(Style style);
 [[nodiscard]] WordAppender AppenderFor(Style style);
+// The file name, without extension, that saving proposes after words of this style: "zhorword"
+// for both Zhor styles, "lumaiwrd" for Lumai.
+[[nodiscard]] std::string_view DefaultFileName(Style style);
 
 } // namespace halvane

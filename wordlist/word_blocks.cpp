@@ -1,6 +1,6 @@
 #include "wordlist/word_blocks.h"
 
-#include "wordlist/room_for_one_more.h"
+#include "memory/room_for_one_more.h"
 #include "wordlist/word_order.h"
 
 #include <algorithm>

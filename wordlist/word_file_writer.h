@@ -1,17 +1,14 @@
 #pragma once
 
 #include "filesave/atomic_file.h"
+#include "wordlist/saved_format.h"
 
 #include <filesystem>
 #include <string_view>
 
 namespace halvane {
 
-// Ends every line of a saved list, the last one too.
-inline constexpr std::string_view kSavedLineEnd = "\r\n";
-
-// Writes the saved-list format: each word followed by CR LF, one byte per character,
-// no byte-order mark, no blank lines. Nothing replaces the file until Commit().
+// Writes a saved list, a line at a time. Nothing replaces the file until Commit().
 class WordFileWriter {
 public:
     explicit WordFileWriter(const std::filesystem::path& path)
@@ -21,8 +18,7 @@ public:
 
     void Append(std::string_view word)
     {
-        m_file.Write(word);
-        m_file.Write(kSavedLineEnd);
+        WriteSavedLine(word, [this](std::string_view bytes) { m_file.Write(bytes); });
     }
 
     void Commit() { m_file.Commit(); }

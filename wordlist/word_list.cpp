@@ -1,6 +1,7 @@
 #include "wordlist/word_list.h"
 
-#include "wordlist/prefetch.h"
+#include "memory/prefetch.h"
+#include "wordlist/word_check.h"
 #include "wordlist/word_file_writer.h"
 
 namespace halvane {
@@ -13,11 +14,10 @@ bool WordList::Contains(std::string_view word) const
 
 bool WordList::Add(std::string_view word, InsertObserver* observer)
 {
-    const std::optional<WordKey> key = KeyOf(word);
-    if (!key || word.empty() || word.size() > kMaxWordLength) {
-        throw std::invalid_argument("WordList: a word holds one or more letters and hyphens");
+    if (!IsWord(word)) {
+        RefuseWord();
     }
-    const detail::WordBlocks::Probe probe{word, *key};
+    const detail::WordBlocks::Probe probe{word, *KeyOf(word)};
     const detail::WordBlocks::Found found = m_words.Find(probe);
     if (found.present) {
         return false;

@@ -4,6 +4,7 @@
 #include "wordgen/word.h"
 #include "wordlist/insert_observer.h"
 #include "wordlist/word_blocks.h"
+#include "wordlist/word_check.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -33,7 +34,8 @@ public:
     // Words one batch makes; repeats are dropped and not made up for.
     static constexpr int kBatchAttempts = 100;
     // Longest word the list takes; the makers' longest has 63 characters.
-    static constexpr std::size_t kMaxWordLength = TextArena::kMaxSize;
+    static constexpr std::size_t kMaxWordLength = kLongestWord;
+    static_assert(kMaxWordLength <= TextArena::kMaxSize);
 
     using const_iterator = detail::WordBlocks::const_iterator;
 

@@ -1,6 +1,7 @@
 // The tool end to end, as a user runs it: ten million words of each style to /dev/null, as
-// made and with --list. The list run should stay within three times the plain one (never five),
-// and canon's list within 250 MB; the counters report the ratio and the list run's peak memory.
+// made and with --list. The list run should stay within three times the plain one in wall time
+// and within three and a half in processor time (both threads), and canon's list within 250 MB;
+// the counters report both ratios and the list run's peak memory.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@ namespace {
 
 struct RunCost {
     double seconds = 0;
+    double processorSeconds = 0; // user and system, every thread
     double peakMegabytes = 0;
 };
 
@@ -51,7 +53,11 @@ RunCost RunTool(std::vector<std::string> args)
         throw std::runtime_error(args.front() + " failed");
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return {elapsed.count(), static_cast<double>(usage.ru_maxrss) / 1024.0};
+    const auto secondsOf = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    };
+    return {elapsed.count(), secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime),
+        static_cast<double>(usage.ru_maxrss) / 1024.0};
 }
 
 // One iteration: the plain run and the list run of the same words, back to back, so that both
@@ -66,11 +72,16 @@ void BM_ToolListAgainstPlain(benchmark::State& state, const char* style)
         const RunCost listRun = RunTool({style, "-s", "1", "--list", "-n", count});
         plain.seconds += plainRun.seconds;
         list.seconds += listRun.seconds;
+        plain.processorSeconds += plainRun.processorSeconds;
+        list.processorSeconds += listRun.processorSeconds;
         list.peakMegabytes = std::max(list.peakMegabytes, listRun.peakMegabytes);
     }
     state.counters["plain_s"] = plain.seconds / static_cast<double>(state.iterations());
     state.counters["list_s"] = list.seconds / static_cast<double>(state.iterations());
     state.counters["list_over_plain"] = list.seconds / plain.seconds;
+    state.counters["plain_cpu_s"] = plain.processorSeconds / static_cast<double>(state.iterations());
+    state.counters["list_cpu_s"] = list.processorSeconds / static_cast<double>(state.iterations());
+    state.counters["list_over_plain_cpu"] = list.processorSeconds / plain.processorSeconds;
     state.counters["list_peak_MB"] = list.peakMegabytes;
 }
 

@@ -1,5 +1,6 @@
 // One button press (AddBatch: 100 words made and added) into lists of 1k, 100k and 1M words,
-// per maker; and saving a list of 1M words.
+// per maker; a press with each new row found and a screenful read, and rows read from anywhere,
+// at 1M words; and saving a list of 1M words.
 
 #include "wordgen/style.h"
 #include "wordlist/word_list.h"
@@ -55,6 +56,59 @@ void ListSizes(benchmark::internal::Benchmark* benchmark)
 BENCHMARK_CAPTURE(BM_AddBatch, canon, Style::ZhorCanon)->Apply(ListSizes);
 BENCHMARK_CAPTURE(BM_AddBatch, extended, Style::ZhorExtended)->Apply(ListSizes);
 BENCHMARK_CAPTURE(BM_AddBatch, lumai, Style::Lumai)->Apply(ListSizes);
+
+// Hears each insert as the window's list model does, which makes the list find the new row.
+class RowsHeard final : public InsertObserver {
+public:
+    void BeforeInsert(std::size_t row) override { benchmark::DoNotOptimize(row); }
+    void AfterInsert(std::size_t row) override { benchmark::DoNotOptimize(row); }
+};
+
+// A press as the window sees it, into 1M words: each new word's row found for the view, then a
+// screenful of rows read from where the last word went.
+void BM_PressAndScreenful(benchmark::State& state, Style style)
+{
+    const auto size = static_cast<std::size_t>(state.range(0));
+    constexpr std::size_t kScreenRows = 40;
+    RandomSource source(5);
+    WordList list = BuildList(size, source);
+    const WordMaker maker = MakerFor(style);
+    RowsHeard heard;
+    std::size_t letters = 0;
+    for (auto _ : state) {
+        if (list.Count() >= size + size / 10) {
+            state.PauseTiming();
+            list = BuildList(size, source);
+            state.ResumeTiming();
+        }
+        list.AddBatch(maker, source, &heard);
+        const std::size_t top = std::min(list.Count() / 2, list.Count() - kScreenRows);
+        for (std::size_t row = top; row < top + kScreenRows; ++row) {
+            letters += list.At(row).size();
+        }
+    }
+    benchmark::DoNotOptimize(letters);
+    state.SetItemsProcessed(state.iterations() * WordList::kBatchAttempts);
+}
+
+BENCHMARK_CAPTURE(BM_PressAndScreenful, canon, Style::ZhorCanon)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PressAndScreenful, lumai, Style::Lumai)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// Rows read one by one from all over 1M words, as a screen reader walking the list would.
+void BM_RowsAnywhere(benchmark::State& state)
+{
+    RandomSource source(6);
+    const WordList list = BuildList(static_cast<std::size_t>(state.range(0)), source);
+    const auto count = static_cast<std::uint32_t>(list.Count());
+    std::size_t letters = 0;
+    for (auto _ : state) {
+        letters += list.At(source.Draw(count)).size();
+    }
+    benchmark::DoNotOptimize(letters);
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_RowsAnywhere)->Arg(1000000)->Unit(benchmark::kNanosecond);
 
 void BM_SaveToFile(benchmark::State& state)
 {

@@ -3,13 +3,11 @@
 #include "cli/run.h"
 #include "cli/word_sink.h"
 #include "tests/support/file_faults.h"
+#include "tests/support/made_words.h"
 #include "wordgen/possible_words.h"
-#include "wordlist/word_list.h"
-#include "wordlist/word_order.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <string>
@@ -18,6 +16,8 @@
 namespace halvane::cli {
 namespace {
 
+using halvane::testing::AsTheListHoldsThem;
+using halvane::testing::MadeWords;
 using halvane::testing::ReadBytes;
 using halvane::testing::TempFolder;
 using halvane::testing::WriteBytes;
@@ -53,42 +53,6 @@ std::vector<std::string> Lines(const std::string& text, std::string_view end = "
         at = next + end.size();
     }
     return lines;
-}
-
-class CollectingSink final : public WordSink {
-public:
-    void Append(std::string_view word) override { words.emplace_back(word); }
-    void Finish() override { finished = true; }
-
-    std::vector<std::string> words;
-    bool finished = false;
-};
-
-std::vector<std::string> MadeWords(Style style, std::uint64_t count, std::uint64_t seed, bool list)
-{
-    Options options;
-    options.style = style;
-    options.count = count;
-    options.list = list;
-    RandomSource source(seed);
-    CollectingSink sink;
-    MakeWords(options, source, sink);
-    EXPECT_TRUE(sink.finished);
-    return sink.words;
-}
-
-// The words without case-blind repeats (the first spelling stays), in the list's order.
-std::vector<std::string> AsTheListHoldsThem(const std::vector<std::string>& words)
-{
-    std::vector<std::string> kept;
-    for (const std::string& word : words) {
-        if (std::none_of(kept.begin(), kept.end(), [&](const std::string& k) { return SameWord(k, word); })) {
-            kept.push_back(word);
-        }
-    }
-    std::sort(kept.begin(), kept.end(),
-        [](const std::string& a, const std::string& b) { return CompareWords(a, b) < 0; });
-    return kept;
 }
 
 TEST(RunTest, HelpAndVersionGoToStandardOutput)
@@ -157,20 +121,6 @@ TEST(RunTest, WithoutASeedEachRunDiffers)
     EXPECT_NE(RunInProcess({"extended", "-n", "20"}).out, RunInProcess({"extended", "-n", "20"}).out);
 }
 
-// The tool reuses one builder for all its words: each must still be the maker's own word.
-TEST(RunTest, WordsAreTheMakersWordsInTheOrderMade)
-{
-    for (const Style style : kAllStyles) {
-        SCOPED_TRACE(std::string(StyleName(style)));
-        RandomSource source(21);
-        std::vector<std::string> expected(2000);
-        for (std::string& word : expected) {
-            word = MakerFor(style)(source);
-        }
-        EXPECT_EQ(MadeWords(style, expected.size(), 21, false), expected);
-    }
-}
-
 TEST(RunTest, LineSinkKeepsLinesWholeAcrossBlocksAndBeyondThem)
 {
     const std::string nearlyABlock(LineSink::kBlockSize - 3, 'a');
@@ -210,35 +160,6 @@ TEST(RunTest, ListIsTheWordsWithoutRepeatsInListOrder)
             EXPECT_EQ(result.status, kExitSuccess);
             EXPECT_EQ(Lines(result.out), listed);
         }
-    }
-}
-
-// Counts that take many batches, added on a second thread, and sets large enough to be sorted
-// on two: still the words without repeats, in list order.
-TEST(RunTest, LongListsAreTheWordsWithoutRepeatsInListOrder)
-{
-    for (const Style style : kAllStyles) {
-        SCOPED_TRACE(std::string(StyleName(style)));
-        WordList window;
-        for (const std::string& word : MadeWords(style, 400000, 12, false)) {
-            window.Add(word);
-        }
-        const std::vector<std::string> held(window.begin(), window.end());
-        EXPECT_EQ(MadeWords(style, 400000, 12, true), held);
-    }
-}
-
-TEST(RunTest, ListHoldsWhatTheWindowsListHoldsAfterAsManyPresses)
-{
-    for (const Style style : kAllStyles) {
-        SCOPED_TRACE(std::string(StyleName(style)));
-        WordList window;
-        RandomSource source(77);
-        for (int press = 0; press < 30; ++press) {
-            window.AddBatch(MakerFor(style), source);
-        }
-        const std::vector<std::string> held(window.begin(), window.end());
-        EXPECT_EQ(MadeWords(style, 3000, 77, true), held);
     }
 }
 

@@ -1,5 +1,5 @@
-#include "tests/wordlist/allocation_faults.h"
-#include "tests/wordlist/reference_order.h"
+#include "tests/support/allocation_faults.h"
+#include "tests/support/reference_order.h"
 #include "wordgen/lumai.h"
 #include "wordgen/zhor_extended.h"
 #include "wordlist/word_list.h"

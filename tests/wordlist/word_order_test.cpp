@@ -1,4 +1,4 @@
-#include "tests/wordlist/reference_order.h"
+#include "tests/support/reference_order.h"
 #include "wordlist/word_order.h"
 
 #include <gtest/gtest.h>

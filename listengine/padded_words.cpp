@@ -1,6 +1,6 @@
-#include "wordlist/padded_words.h"
+#include "listengine/padded_words.h"
 
-#include "wordlist/short_copy.h"
+#include "memory/short_copy.h"
 
 #include <stdexcept>
 

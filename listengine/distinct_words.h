@@ -1,7 +1,8 @@
 #pragma once
 
-#include "wordlist/large_pages.h"
-#include "wordlist/padded_words.h"
+#include "listengine/padded_words.h"
+#include "memory/large_pages.h"
+#include "wordlist/word_check.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +19,8 @@ namespace halvane {
 // grows with the words kept, not with the words seen. Words hold only ASCII letters and hyphens.
 class DistinctWords {
 public:
-    static constexpr std::size_t kMaxSize = PaddedWords::kMaxSize;
+    static constexpr std::size_t kMaxSize = kLongestWord;
+    static_assert(kMaxSize <= PaddedWords::kMaxSize);
 
     // Words gathered, checked and hashed, to be added together: the part of adding that needs
     // no set, so that one thread can gather a batch while another adds the one before.

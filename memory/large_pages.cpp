@@ -1,4 +1,4 @@
-#include "wordlist/large_pages.h"
+#include "memory/large_pages.h"
 
 #ifdef __linux__
 #include <sys/mman.h>

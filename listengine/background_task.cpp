@@ -1,11 +1,11 @@
-#include "cli/background_task.h"
+#include "listengine/background_task.h"
 
-#include "wordlist/threads.h"
+#include "memory/threads.h"
 
 #include <system_error>
 #include <utility>
 
-namespace halvane::cli {
+namespace halvane {
 
 BackgroundTask::BackgroundTask(bool useThread)
     : m_useThread(useThread && kCanStartThreads)
@@ -81,4 +81,4 @@ void BackgroundTask::Serve()
     }
 }
 
-} // namespace halvane::cli
+} // namespace halvane

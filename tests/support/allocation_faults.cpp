@@ -1,4 +1,4 @@
-#include "tests/wordlist/allocation_faults.h"
+#include "tests/support/allocation_faults.h"
 
 #include <cstdlib>
 #include <new>

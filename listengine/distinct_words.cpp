@@ -1,9 +1,10 @@
-#include "wordlist/distinct_words.h"
+#include "listengine/distinct_words.h"
 
-#include "wordlist/prefetch.h"
-#include "wordlist/room_for_one_more.h"
-#include "wordlist/short_copy.h"
-#include "wordlist/threads.h"
+#include "memory/prefetch.h"
+#include "memory/room_for_one_more.h"
+#include "memory/short_copy.h"
+#include "memory/threads.h"
+#include "wordlist/word_check.h"
 #include "wordlist/word_key.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15U;
 // Setting bit 5 of every byte folds letter case and leaves "-" and the zero padding alike in
 // both words, so for words of letters and hyphens of one length, folded units are equal exactly
 // when the words are the same word.
-constexpr Unit kFold = 0x2020202020202020U;
+constexpr Unit kCaseFoldBits = 0x2020202020202020U;
 
 // Eight characters of word from `at` on, fewer at its end with the rest zero: a unit as the
 // store keeps it. A short end is read in two overlapping loads of fixed size and put together
@@ -72,7 +73,7 @@ std::uint64_t HashOf(std::string_view word) noexcept
 {
     std::uint64_t hash = word.size();
     for (std::size_t at = 0; at < word.size(); at += 8) {
-        hash = (hash ^ (UnitAt(word, at) | kFold)) * kMultiplier;
+        hash = (hash ^ (UnitAt(word, at) | kCaseFoldBits)) * kMultiplier;
         hash ^= hash >> 29;
     }
     // The slot is taken from the top bits, so they must depend on every input bit.
@@ -81,10 +82,10 @@ std::uint64_t HashOf(std::string_view word) noexcept
 }
 
 // Whether the stored word is word with letter case ignored, given headers already equal.
-bool SameWord(const Unit* stored, std::string_view word) noexcept
+bool StoredWordIs(const Unit* stored, std::string_view word) noexcept
 {
     for (std::size_t at = 0; at < word.size(); at += 8) {
-        if ((stored[1 + at / 8] | kFold) != (UnitAt(word, at) | kFold)) {
+        if ((stored[1 + at / 8] | kCaseFoldBits) != (UnitAt(word, at) | kCaseFoldBits)) {
             return false;
         }
     }
@@ -94,18 +95,18 @@ bool SameWord(const Unit* stored, std::string_view word) noexcept
 // A word's place with its characters from some point on, as keys: the next twelve, then the
 // six after those, so that words alike in their first twelve characters rarely need their text
 // read again. Both keys fit in what would otherwise be padding.
-struct Keyed {
+struct KeyedWord {
     WordKey key;
     std::uint32_t next;
     Place place;
 };
-static_assert(sizeof(Keyed) == 16);
+static_assert(sizeof(KeyedWord) == 16);
 
 constexpr std::size_t kNextChars = 6;
 constexpr std::size_t kKeyedChars = kWordKeyChars + kNextChars;
 
 // The keys of a word known to be valid, from character `from` on.
-void SetKeys(Keyed& keyed, std::string_view word, std::size_t from) noexcept
+void SetKeys(KeyedWord& keyed, std::string_view word, std::size_t from) noexcept
 {
     const std::string_view rest = word.substr(std::min(from, word.size()));
     keyed.key = *KeyOf(rest.substr(0, std::min(rest.size(), kWordKeyChars)));
@@ -115,27 +116,27 @@ void SetKeys(Keyed& keyed, std::string_view word, std::size_t from) noexcept
         = static_cast<std::uint32_t>(*KeyOf(after.substr(0, std::min(after.size(), kNextChars))) >> 30);
 }
 
-bool KeysBefore(const Keyed& a, const Keyed& b) noexcept
+bool KeysBefore(const KeyedWord& a, const KeyedWord& b) noexcept
 {
     return a.key != b.key ? a.key < b.key : a.next < b.next;
 }
 
-bool SameKeys(const Keyed& a, const Keyed& b) noexcept
+bool SameKeys(const KeyedWord& a, const KeyedWord& b) noexcept
 {
     return a.key == b.key && a.next == b.next;
 }
 
-void SortFrom(std::span<Keyed> words, std::size_t from, const PaddedWords& store);
+void SortFrom(std::span<KeyedWord> words, std::size_t from, const PaddedWords& store);
 
 // Sorts words whose keys from character `from` on are already in place.
-void SortByKeys(std::span<Keyed> words, std::size_t from, const PaddedWords& store)
+void SortByKeys(std::span<KeyedWord> words, std::size_t from, const PaddedWords& store)
 {
     std::sort(words.begin(), words.end(), KeysBefore);
     // Distinct words with equal keys go on past the characters the keys hold: a key holds where
     // a word ends.
     for (auto run = words.begin(); run != words.end();) {
         const auto runEnd
-            = std::find_if(run, words.end(), [&](const Keyed& word) { return !SameKeys(word, *run); });
+            = std::find_if(run, words.end(), [&](const KeyedWord& word) { return !SameKeys(word, *run); });
         if (runEnd - run > 1) {
             SortFrom({run, runEnd}, from + kKeyedChars, store);
         }
@@ -146,7 +147,7 @@ void SortByKeys(std::span<Keyed> words, std::size_t from, const PaddedWords& sto
 // Sorts words that agree on their first `from` characters into list order, by the keys of the
 // characters from there on, then each run of equal keys by the characters after. No comparison
 // reads a text.
-void SortFrom(std::span<Keyed> words, std::size_t from, const PaddedWords& store)
+void SortFrom(std::span<KeyedWord> words, std::size_t from, const PaddedWords& store)
 {
     // The words of a run lie anywhere in the store: each is asked for some words ahead.
     constexpr std::size_t kAhead = 8;
@@ -167,7 +168,7 @@ constexpr unsigned kBucketShift = 5 * kWordKeyChars - kBucketBits;
 // Below this many words one thread sorts them all: starting another would cost more than it saves.
 constexpr std::size_t kWordsForTwoThreads = std::size_t{1} << 17;
 
-using KeyedWords = std::vector<Keyed, LargePageAllocator<Keyed>>;
+using KeyedWords = std::vector<KeyedWord, LargePageAllocator<KeyedWord>>;
 
 // The words with their keys, in buckets; `ends` gets where each bucket ends.
 KeyedWords Bucketed(const PaddedWords& store, std::size_t count, std::vector<std::size_t>& ends)
@@ -181,7 +182,7 @@ KeyedWords Bucketed(const PaddedWords& store, std::size_t count, std::vector<std
     std::exclusive_scan(starts.begin(), starts.end(), starts.begin(), std::size_t{0});
     KeyedWords bucketed(count);
     store.ForEach([&](Place place) {
-        Keyed keyed{0, 0, place};
+        KeyedWord keyed{0, 0, place};
         SetKeys(keyed, store.Word(place), 0);
         bucketed[starts[keyed.key >> kBucketShift]++] = keyed;
     });
@@ -189,25 +190,13 @@ KeyedWords Bucketed(const PaddedWords& store, std::size_t count, std::vector<std
     return bucketed;
 }
 
-void SortBuckets(
-    std::span<Keyed> words, std::span<const std::size_t> ends, std::size_t begin, const PaddedWords& store)
+void SortBuckets(std::span<KeyedWord> words, std::span<const std::size_t> ends, std::size_t begin,
+    const PaddedWords& store)
 {
     for (const std::size_t end : ends) {
         SortByKeys(words.subspan(begin, end - begin), 0, store);
         begin = end;
     }
-}
-
-bool IsWord(std::string_view word) noexcept
-{
-    return !word.empty() && word.size() <= DistinctWords::kMaxSize
-        && std::all_of(word.begin(), word.end(),
-            [](char c) { return detail::kWordCharCodes[static_cast<unsigned char>(c)] != 0; });
-}
-
-[[noreturn]] void RefuseWord()
-{
-    throw std::invalid_argument("DistinctWords: a word holds one or more letters and hyphens");
 }
 
 } // namespace
@@ -297,7 +286,7 @@ void DistinctWords::AddOne(std::string_view word, Hash hash)
     std::size_t slot = SlotOf(hash);
     for (; m_slots[slot] != 0; slot = (slot + 1) & mask) {
         const Unit* const stored = m_words.At(m_slots[slot] - 1);
-        if (stored[0] == header && SameWord(stored, word)) {
+        if (stored[0] == header && StoredWordIs(stored, word)) {
             return;
         }
     }

@@ -1,4 +1,4 @@
-#include "cli/background_task.h"
+#include "listengine/background_task.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-namespace halvane::cli {
+namespace halvane {
 namespace {
 
 // Tasks run one at a time, in the order given, on another thread when asked for; a task's
@@ -58,4 +58,4 @@ TEST(BackgroundTaskTest, EndingWaitsForTheTask)
 }
 
 } // namespace
-} // namespace halvane::cli
+} // namespace halvane

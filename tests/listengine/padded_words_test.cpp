@@ -1,4 +1,4 @@
-#include "wordlist/padded_words.h"
+#include "listengine/padded_words.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "wordlist/large_pages.h"
-#include "wordlist/room_for_one_more.h"
+#include "memory/large_pages.h"
+#include "memory/room_for_one_more.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "tests/wordlist/allocation_faults.h"
-#include "tests/wordlist/reference_order.h"
+#include "listengine/distinct_words.h"
+#include "tests/support/allocation_faults.h"
+#include "tests/support/reference_order.h"
 #include "wordgen/style.h"
-#include "wordlist/distinct_words.h"
 #include "wordlist/word_list.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace halvane {
@@ -161,6 +162,44 @@ TEST(DistinctWordsTest, RefusesWhatIsNotAWordAndKeepsTheWordsBefore)
         const std::vector<std::string> words{"a-", "Ka", bad, "la"};
         EXPECT_THROW(distinct.Add(words), std::invalid_argument);
         EXPECT_EQ(Taken(distinct), (std::vector<std::string>{"a-", "Ka"}));
+    }
+}
+
+// A run keeps exactly the words the window's list keeps, and refuses the others with the list's
+// own message.
+TEST(DistinctWordsTest, TakesAndRefusesWhatTheListDoes)
+{
+    const std::string longest(WordList::kMaxWordLength, 'a');
+    const std::pair<std::string, bool> cases[] = {
+        {"Ka", true},
+        {"-", true},
+        {"a-B-c", true},
+        {longest, true},
+        {"", false},
+        {"Ka Soo", false},
+        {"K\xe1", false},
+        {"Ka\r", false},
+        {"Ka1", false},
+        {std::string(WordList::kMaxWordLength + 1, 'a'), false},
+    };
+    for (const auto& [word, isWord] : cases) {
+        SCOPED_TRACE(word.substr(0, 10));
+        const auto refusal = [&word](const auto& add) -> std::string {
+            try {
+                add(word);
+            } catch (const std::invalid_argument& error) {
+                return error.what();
+            }
+            return "taken";
+        };
+        WordList list;
+        DistinctWords::Batch batch;
+        DistinctWords distinct;
+        const std::string byList = refusal([&](const std::string& w) { list.Add(w); });
+        EXPECT_EQ(byList == "taken", isWord);
+        EXPECT_EQ(refusal([&](const std::string& w) { batch.Append(w); }), byList);
+        EXPECT_EQ(refusal([&](const std::string& w) { distinct.Add(std::vector<std::string>{w}); }), byList);
+        EXPECT_EQ(distinct.Count(), isWord ? 1U : 0U);
     }
 }
 

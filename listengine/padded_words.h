@@ -1,6 +1,6 @@
 #pragma once
 
-#include "wordlist/large_chunks.h"
+#include "memory/large_chunks.h"
 
 #include <cstddef>
 #include <cstdint>

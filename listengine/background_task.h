@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-namespace halvane::cli {
+namespace halvane {
 
 // Runs one task at a time on a thread of its own, kept for the next task, so that the caller
 // can go on with the next piece of work meanwhile. Where no thread can be had, each task runs at
@@ -39,4 +39,4 @@ private:
     std::thread m_thread;
 };
 
-} // namespace halvane::cli
+} // namespace halvane
