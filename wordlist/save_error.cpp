@@ -8,10 +8,15 @@ namespace halvane {
 
 std::string SaveError::Reason() const
 {
-    return m_systemError == 0 ? std::string() : std::generic_category().message(m_systemError);
+    return m_systemError ? m_systemError.message() : std::string();
 }
 
 void ThrowCannotCreate(const std::filesystem::path& requested, int systemError)
+{
+    ThrowCannotCreate(requested, ErrnoCode(systemError));
+}
+
+void ThrowCannotCreate(const std::filesystem::path& requested, std::error_code systemError)
 {
     // UTF-8 on every system: string() would throw or garble a Windows name outside the ANSI
     // code page.
@@ -22,6 +27,11 @@ void ThrowCannotCreate(const std::filesystem::path& requested, int systemError)
 }
 
 void ThrowWriteError(int systemError)
+{
+    ThrowWriteError(ErrnoCode(systemError));
+}
+
+void ThrowWriteError(std::error_code systemError)
 {
     throw SaveError("Stream write error", systemError);
 }
