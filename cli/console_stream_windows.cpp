@@ -29,7 +29,11 @@ ConsoleStream::ConsoleStream(void* handle)
     , m_buffer(handle)
 {
     rdbuf(&m_buffer);
-    setf(std::ios::unitbuf);
+}
+
+ConsoleStream::~ConsoleStream()
+{
+    flush();
 }
 
 bool ConsoleStream::IsConsole(void* handle)

@@ -10,11 +10,15 @@ namespace halvane::cli {
 
 // The tool's UTF-8 text written to a Windows console as UTF-16, through WriteConsoleW, so that
 // every letter shows as it is, whatever the console's code page. Each flush writes what has
-// come, less the start of a character whose rest is still to come.
+// come, less the start of a character whose rest is still to come: a line flushed whole goes
+// to the console in one call.
 class ConsoleStream final : public std::ostream {
 public:
     // handle: a console's output, as GetStdHandle gives it.
     explicit ConsoleStream(void* handle);
+    ~ConsoleStream() override;
+    ConsoleStream(const ConsoleStream&) = delete;
+    ConsoleStream& operator=(const ConsoleStream&) = delete;
 
     // Whether handle is a console, and not a file, pipe or NUL.
     [[nodiscard]] static bool IsConsole(void* handle);
