@@ -320,17 +320,9 @@ class ConsoleTest(unittest.TestCase):
         self.assertEqual(shown, run_linux(["lumai", "-n", "30", "-s", "4"]).stdout)
 
 
-class InterruptTest(InFolder):
+class InterruptTest(unittest.TestCase):
     """Ctrl+C as Wine delivers it from a terminal: SIGINT to the process group, which Wine turns
     into the console's Ctrl+C event; and a kill, which no handler sees."""
-
-    def setUp(self):
-        super().setUp()
-        self.target = self.path / "words.txt"
-        self.target.write_bytes(b"the old list\r\n")
-
-    def growing(self, least):
-        return lambda: any((self.path / name).stat().st_size >= least for name in temporary_files(self.path))
 
     def test_an_interrupted_or_killed_save_leaves_the_old_file_and_nothing_else(self):
         cases = (
@@ -343,18 +335,22 @@ class InterruptTest(InFolder):
             ("killed while writing", ["canon", "-n", ENDLESS], 1 << 20, signal.SIGKILL, -signal.SIGKILL),
         )
         for why, args, least, sent, expected_status in cases:
-            with self.subTest(why=why):
-                process = start_windows([*args, "-o", windows_path(self.target)])
+            with self.subTest(why=why), tempfile.TemporaryDirectory() as folder:
+                path = pathlib.Path(folder)
+                target = path / "words.txt"
+                target.write_bytes(b"the old list\r\n")
+                process = start_windows([*args, "-o", windows_path(target)])
                 try:
-                    wait_until(self.growing(least), "a temporary file of %d bytes" % least)
+                    wait_until(lambda: any((path / name).stat().st_size >= least for name in temporary_files(path)),
+                               "a temporary file of %d bytes" % least)
                 finally:
                     os.killpg(process.pid, sent)
                 status, err = finish(process)
                 self.assertEqual((status, err), (expected_status, b""))
-                self.assertEqual(self.target.read_bytes(), b"the old list\r\n")
+                self.assertEqual(target.read_bytes(), b"the old list\r\n")
                 # Wine's server closes a killed process's files just after it has gone.
-                wait_until(lambda: temporary_files(self.path) == [], "the temporary file removed")
-                self.assertEqual([p.name for p in self.path.iterdir()], ["words.txt"])
+                wait_until(lambda: temporary_files(path) == [], "the temporary file removed")
+                self.assertEqual([p.name for p in path.iterdir()], ["words.txt"])
 
     def test_ctrl_c_on_standard_output_ends_with_the_same_status(self):
         with tempfile.TemporaryFile() as out:
