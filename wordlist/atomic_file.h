@@ -35,7 +35,9 @@ protected:
 // the new ones are on disk. Either way a failure leaves the old content, and neither a failed,
 // an interrupted nor a killed save leaves a file behind for good. Devices, pipes, sockets and
 // /dev/stdout, /dev/stderr or /dev/fd/N are written through, as the shell's ">" would; a
-// symbolic link is written through, not replaced.
+// symbolic link is written through, not replaced. On Windows, NUL, CON and other devices and
+// pipes are written through; the target is opened before anything else, so that a name the
+// system cannot hold is refused at once.
 class AtomicFile {
 public:
     // Throws SaveError("Cannot create file <path>") when the target is a folder, exists but
