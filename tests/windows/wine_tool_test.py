@@ -64,10 +64,10 @@ def run_windows(args, cwd=None, stdout=None):
         return subprocess.CompletedProcess(args, status, out.read(), err.read())
 
 
-def start_windows(args, cwd=None, stdout=subprocess.DEVNULL):
+def start_windows(args, cwd=None, stdout=subprocess.DEVNULL, exe=None):
     """The Windows tool in a process group of its own, as a terminal starts a command."""
     err = tempfile.TemporaryFile()
-    process = subprocess.Popen(["wine", WINDOWS_EXE, *args], env=ENV, cwd=cwd, stdin=subprocess.DEVNULL,
+    process = subprocess.Popen(["wine", exe or WINDOWS_EXE, *args], env=ENV, cwd=cwd, stdin=subprocess.DEVNULL,
                                stdout=stdout, stderr=err, start_new_session=True)
     process.err = err
     return process
@@ -360,6 +360,31 @@ class InterruptTest(unittest.TestCase):
             finally:
                 os.killpg(process.pid, signal.SIGINT)
             self.assertEqual(finish(process), (STATUS_CONTROL_C_EXIT & 0xFF, b""))
+
+
+class HeldStepTest(unittest.TestCase):
+    """The one place where Ctrl+C waits: while a save's temporary file is made and marked, or
+    takes the target's name. A small program holds that step, as a save does, and is sent
+    Ctrl+C while it holds it."""
+
+    COMPILER = "x86_64-w64-mingw32-g++-posix"
+
+    def test_ctrl_c_waits_for_a_held_step_then_ends_the_process(self):
+        with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryFile() as out:
+            probe = pathlib.Path(folder, "interrupt_probe.exe")
+            subprocess.run([self.COMPILER, "-std=c++20", "-O1", "-static", "-I", str(SOURCE_ROOT),
+                            str(SOURCE_ROOT / "tests" / "windows" / "interrupt_probe.cpp"),
+                            str(SOURCE_ROOT / "wordlist" / "console_interrupt_windows.cpp"), "-o", str(probe)],
+                           check=True)
+            process = start_windows([], stdout=out, exe=str(probe))
+            try:
+                wait_until(lambda: os.fstat(out.fileno()).st_size > 0, "the step held")
+            finally:
+                os.killpg(process.pid, signal.SIGINT)
+            status, err = finish(process)
+            out.seek(0)
+            self.assertEqual((out.read(), status, err),
+                             (b"holding\r\nheld\r\nsurvived\r\n", STATUS_CONTROL_C_EXIT & 0xFF, b""))
 
 
 class ClosedReaderTest(unittest.TestCase):
