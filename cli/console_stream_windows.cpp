@@ -66,7 +66,7 @@ int ConsoleStream::Buffer::sync()
         DWORD written = 0;
         // A console takes a limited amount at a time.
         const auto piece = static_cast<DWORD>(rest.size() < 8192 ? rest.size() : 8192);
-        if (!::WriteConsoleW(m_handle, rest.data(), piece, &written, nullptr) || written == 0) {
+        if (::WriteConsoleW(m_handle, rest.data(), piece, &written, nullptr) == FALSE || written == 0) {
             return -1;
         }
         rest.remove_prefix(written);

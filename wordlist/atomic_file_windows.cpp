@@ -35,7 +35,7 @@ bool WriteAll(HANDLE file, std::string_view bytes)
     while (!bytes.empty()) {
         const auto piece = static_cast<DWORD>(bytes.size() < kLargestWrite ? bytes.size() : kLargestWrite);
         DWORD written = 0;
-        if (!::WriteFile(file, bytes.data(), piece, &written, nullptr)) {
+        if (::WriteFile(file, bytes.data(), piece, &written, nullptr) == FALSE) {
             return false;
         }
         bytes.remove_prefix(written);
@@ -130,7 +130,7 @@ public:
     void Finish() override
     {
         // The bytes are on the disk before the move; the wait for them can be interrupted.
-        if (!::FlushFileBuffers(m_file)) {
+        if (::FlushFileBuffers(m_file) == FALSE) {
             ThrowWriteError(LastWindowsError());
         }
         const InterruptHeldBack held;
@@ -139,11 +139,12 @@ public:
         }
         const BOOL closed = ::CloseHandle(m_file);
         m_file = INVALID_HANDLE_VALUE;
-        if (!closed) {
+        if (closed == FALSE) {
             ThrowWriteError(RemoveTemporary(LastWindowsError()));
         }
-        if (!::MoveFileExW(m_temporary.c_str(), m_requested.c_str(),
-                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        if (::MoveFileExW(
+                m_temporary.c_str(), m_requested.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+            == FALSE) {
             ThrowCannotCreate(m_requested, RemoveTemporary(LastWindowsError()));
         }
         m_temporary.clear();
@@ -171,7 +172,7 @@ std::unique_ptr<SaveDestination> OpenSaveDestination(const fs::path& path)
     // The target is opened first, before any word is made: a name the system cannot hold, a
     // missing folder, a read-only file or a folder is refused here with the system's reason,
     // and a device is written through.
-    const HANDLE target
+    HANDLE target
         = ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (target == INVALID_HANDLE_VALUE) {
