@@ -77,8 +77,9 @@ struct Occurrence {
 
 class Parser {
 public:
-    explicit Parser(std::span<const std::string_view> args)
+    Parser(std::span<const std::string_view> args, bool slashQuestionAsksForHelp)
         : m_args(args)
+        , m_slashQuestionAsksForHelp(slashQuestionAsksForHelp)
     {
     }
 
@@ -87,6 +88,9 @@ public:
         bool optionsEnded = false;
         for (m_next = 0; m_next < m_args.size();) {
             const std::string_view arg = m_args[m_next++];
+            if (!optionsEnded && m_slashQuestionAsksForHelp && arg == "/?") {
+                return {Action::ShowHelp, {}};
+            }
             if (optionsEnded || arg.size() < 2 || arg.front() != '-') {
                 m_positional.push_back(arg);
             } else if (arg == "--") {
@@ -159,7 +163,10 @@ private:
             if (occurrence.value.empty()) {
                 Fail(occurrence.name, "the file name is empty");
             }
-            m_options.output = std::filesystem::path(std::string(occurrence.value));
+            // UTF-8 on Windows, where main gets the arguments as UTF-16; on other systems
+            // the bytes pass as they are.
+            m_options.output
+                = std::filesystem::path(std::u8string(occurrence.value.begin(), occurrence.value.end()));
             break;
         case OptionId::Possible:
             m_options.possible = true;
@@ -203,6 +210,7 @@ private:
     }
 
     std::span<const std::string_view> m_args;
+    bool m_slashQuestionAsksForHelp = false;
     std::size_t m_next = 0;
     std::vector<std::string_view> m_positional;
     std::vector<OptionId> m_seen;
@@ -212,9 +220,9 @@ private:
 
 } // namespace
 
-Arguments ParseArguments(std::span<const std::string_view> args)
+Arguments ParseArguments(std::span<const std::string_view> args, bool slashQuestionAsksForHelp)
 {
-    return Parser(args).Parse();
+    return Parser(args, slashQuestionAsksForHelp).Parse();
 }
 
 std::string_view UsageText()

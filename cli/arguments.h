@@ -38,11 +38,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Windows users type "/?" for help; elsewhere it is no option.
+#ifdef _WIN32
+inline constexpr bool kSlashQuestionAsksForHelp = true;
+#else
+inline constexpr bool kSlashQuestionAsksForHelp = false;
+#endif
+
 // Reads the arguments after the program's name. Options may come before or after STYLE;
 // "--count=N" and "-nN" work as well as "--count N" and "-n N", and an option's value is the
 // next argument even when it begins with a dash. "--" ends the options. --help and --version
-// win over anything after them. Throws UsageError.
-[[nodiscard]] Arguments ParseArguments(std::span<const std::string_view> args);
+// (and "/?" where slashQuestionAsksForHelp) win over anything after them. Throws UsageError.
+[[nodiscard]] Arguments ParseArguments(
+    std::span<const std::string_view> args, bool slashQuestionAsksForHelp = kSlashQuestionAsksForHelp);
 
 // The text --help prints.
 [[nodiscard]] std::string_view UsageText();

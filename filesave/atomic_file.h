@@ -23,6 +23,8 @@ class SaveDestination;
 // named after the file. Devices, pipes, sockets and /dev/stdout, /dev/stderr or /dev/fd/N are
 // written through, as the shell's ">" would; a symbolic link is written through, not replaced,
 // where the system lets an open of the path follow it.
+// On Windows, NUL, CON and other devices and pipes are written through; the target is opened
+// before anything else, so that a name the system cannot hold is refused at once.
 class AtomicFile {
 public:
     // Throws SaveError("Cannot create file <path>") when the target is a folder, exists but

@@ -19,7 +19,7 @@ std::string OneLine(const std::filesystem::path& path)
 
 std::string SaveError::Reason() const
 {
-    return m_systemError == 0 ? std::string() : std::generic_category().message(m_systemError);
+    return m_systemError ? m_systemError.message() : std::string();
 }
 
 std::string SaveError::FullText() const
@@ -40,6 +40,11 @@ std::string SaveError::FullText() const
 
 void ThrowCannotCreate(const std::filesystem::path& requested, int systemError)
 {
+    ThrowCannotCreate(requested, ErrnoCode(systemError));
+}
+
+void ThrowCannotCreate(const std::filesystem::path& requested, std::error_code systemError)
+{
     throw SaveError("Cannot create file " + OneLine(requested), systemError);
 }
 
@@ -52,6 +57,11 @@ void ThrowCannotCreate(
 }
 
 void ThrowWriteError(int systemError)
+{
+    ThrowWriteError(ErrnoCode(systemError));
+}
+
+void ThrowWriteError(std::error_code systemError)
 {
     throw SaveError("Stream write error", systemError);
 }

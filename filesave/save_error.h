@@ -3,14 +3,27 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace halvane {
+
+// An errno value as a code; 0 gives no code.
+[[nodiscard]] inline std::error_code ErrnoCode(int value)
+{
+    return value == 0 ? std::error_code() : std::error_code(value, std::generic_category());
+}
 
 // A save that did not happen. what() is exactly "Cannot create file <path>" or "Stream write
 // error", as the window shows it; the rest is for the tool's fuller line.
 class SaveError : public std::runtime_error {
 public:
+    // systemError: an errno value, 0 when there is none.
     explicit SaveError(const std::string& message, int systemError = 0)
+        : SaveError(message, ErrnoCode(systemError))
+    {
+    }
+    // A code of any category, such as a Windows error.
+    SaveError(const std::string& message, std::error_code systemError)
         : std::runtime_error(message)
         , m_systemError(systemError)
     {
@@ -32,13 +45,14 @@ public:
     [[nodiscard]] std::string FullText() const;
 
 private:
-    int m_systemError = 0;
+    std::error_code m_systemError;
     std::filesystem::path m_failedPath;
     std::filesystem::path m_keptCopy;
 };
 
 // Throws SaveError("Cannot create file <path>"), the path as the user gave it, on one line.
 [[noreturn]] void ThrowCannotCreate(const std::filesystem::path& requested, int systemError);
+[[noreturn]] void ThrowCannotCreate(const std::filesystem::path& requested, std::error_code systemError);
 
 // The same, naming failedPath, which is not the file itself, as the place that failed.
 [[noreturn]] void ThrowCannotCreate(
@@ -46,5 +60,6 @@ private:
 
 // Throws SaveError("Stream write error").
 [[noreturn]] void ThrowWriteError(int systemError);
+[[noreturn]] void ThrowWriteError(std::error_code systemError);
 
 } // namespace halvane

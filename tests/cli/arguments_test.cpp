@@ -109,6 +109,37 @@ TEST(ArgumentsTest, HelpAndVersionWinOverWhatFollowsThem)
     }
 }
 
+// "/?" is help where Windows conventions hold, wherever an option may stand; elsewhere, and
+// as an option's value or after "--", it is an ordinary argument.
+TEST(ArgumentsTest, SlashQuestionMarkIsHelpOnlyWhereAskedFor)
+{
+    struct SlashCase {
+        Args args;
+        bool slashQuestionAsksForHelp;
+        Action action;
+    };
+    const SlashCase cases[] = {
+        {{"/?"}, true, Action::ShowHelp},
+        {{"lumai", "-n", "5", "/?"}, true, Action::ShowHelp},
+        {{"/?", "--no-such-option"}, true, Action::ShowHelp},
+        {{"lumai", "-o", "/?"}, true, Action::MakeWords},
+        {{"--version", "/?"}, true, Action::ShowVersion},
+    };
+    for (const SlashCase& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const Arguments arguments = ParseArguments(c.args, c.slashQuestionAsksForHelp);
+        EXPECT_EQ(arguments.action, c.action);
+        if (c.action == Action::MakeWords) {
+            EXPECT_EQ(arguments.options.output, std::filesystem::path("/?"));
+        }
+    }
+    const Args notHelp[] = {{"/?"}, {"lumai", "/?"}};
+    for (const Args& args : notHelp) {
+        EXPECT_THROW((void)ParseArguments(args, false), UsageError);
+    }
+    EXPECT_THROW((void)ParseArguments(Args{"lumai", "--", "/?"}, true), UsageError);
+}
+
 struct BadCase {
     Args args;
     const char* message;
@@ -123,6 +154,7 @@ TEST(ArgumentsTest, BadUseSaysWhatIsWrongOnOneLineAndExitsTwo)
         {{"Lumai"}, "unknown style \"Lumai\": choose canon, extended or lumai"},
         {{""}, "unknown style \"\": choose canon, extended or lumai"},
         {{"-"}, "unknown style \"-\": choose canon, extended or lumai"},
+        {{"/?"}, "unknown style \"/?\": choose canon, extended or lumai"}, // help only on Windows
         {{"lumai", "canon"}, "unexpected argument \"canon\""},
         {{"lumai", "--", "-n"}, "unexpected argument \"-n\""},
         {{"lumai", "--bogus"}, "unknown option \"--bogus\""},
