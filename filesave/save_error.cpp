@@ -46,14 +46,12 @@ void ThrowCannotCreate(const std::filesystem::path& requested, int systemError)
 void ThrowCannotCreate(
     const std::filesystem::path& requested, int systemError, const std::filesystem::path& failedPath)
 {
-    SaveError error("Cannot create file " + OneLine(requested), systemError);
-    error.SetFailedPath(failedPath);
-    throw error;
+    throw SaveError("Cannot create file " + OneLine(requested), systemError, failedPath);
 }
 
-void ThrowWriteError(int systemError)
+void ThrowWriteError(int systemError, const std::filesystem::path& keptCopy)
 {
-    throw SaveError("Stream write error", systemError);
+    throw SaveError("Stream write error", systemError, {}, keptCopy);
 }
 
 } // namespace halvane
