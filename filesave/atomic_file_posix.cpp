@@ -161,9 +161,9 @@ bool SameFile(const struct stat& a, const struct stat& b)
 // by a rewrite in place.
 class ReplacingDestination final : public SaveDestination {
 public:
-    // target is where the requested path's links lead; opened, the requested path was the file
-    // opened (the system's view, through whatever link rules it enforces), or nothing when
-    // no file is there yet.
+    // target is where the requested path's links lead; opened is what the system found at the
+    // requested path, following its links under its own rules, or nothing when no file is
+    // there yet. The two must agree.
     ReplacingDestination(fs::path requested, const fs::path& target, const std::optional<struct stat>& opened)
         : m_requested(std::move(requested))
         , m_folderPath(target.parent_path().empty() ? fs::path(".") : target.parent_path())
@@ -176,50 +176,10 @@ public:
         if (m_name.empty() || m_name == "." || m_name == "..") {
             CannotCreate(EISDIR);
         }
-        struct stat old { };
-        if (::fstatat(m_folder.Get(), m_name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
-            if (!S_ISREG(old.st_mode)) {
-                CannotCreate(S_ISDIR(old.st_mode) ? EISDIR : EEXIST); // changed under us
-            }
-            // Read too: a file whose old bytes cannot be kept is never overwritten. Root may
-            // write a read-only file; a save as root does not.
-            if (::faccessat(m_folder.Get(), m_name.c_str(), R_OK | W_OK, 0) != 0) {
-                CannotCreate(errno);
-            }
-            m_old = old;
-        } else if (errno != ENOENT) {
-            CannotCreate(errno);
-        }
-        // The file found by following the links must be the one the system opened.
-        if (opened.has_value() != m_old.has_value() || (opened && !SameFile(*opened, *m_old))) {
-            CannotCreate(EAGAIN);
-        }
+        FindOldFile(opened);
         m_keepsEveryName = FolderKeepsEveryName(m_folder.Get());
-
         RemoveDeadTemporaries(m_folder.Get());
-        // Where no name could be removed again, the content may only be an unnamed file.
-        m_content = TemporaryFile::Create(m_folder.Get(), m_old ? 0600 : 0666,
-            m_keepsEveryName ? TemporaryFile::Naming::Unnamed : TemporaryFile::Naming::UnnamedIfPossible,
-            ContentName());
-        if (!m_content) {
-            const int error = m_keepsEveryName ? EPERM : errno;
-            if (!m_old || (error != EACCES && error != EPERM)) {
-                CannotCreate(error);
-            }
-            // The file may be written, its folder not: the content waits in the temporary folder.
-            m_content = TemporaryFile::CreateInTemporaryFolder(
-                0600, TemporaryFile::Naming::UnnamedIfPossible, ContentName());
-            if (!m_content) {
-                ThrowCannotCreate(m_requested, errno, TemporaryFolderPath());
-            }
-            OpenForRewrite();
-        } else if (m_old) {
-            const UniqueFd oldFile(::openat(m_folder.Get(), m_name.c_str(), kOldFileFlags));
-            if (m_keepsEveryName || m_old->st_nlink > 1 || !oldFile.IsOpen()
-                || !KeepAttributes(oldFile.Get(), *m_old, m_content->Fd())) {
-                OpenForRewrite();
-            }
-        }
+        MakeContent();
     }
 
     void Write(std::string_view bytes) override
@@ -246,13 +206,63 @@ public:
         if (result.fileUntouched) {
             CannotCreate(result.error);
         }
-        SaveError error("Stream write error", result.error);
-        error.SetKeptCopy(result.keptCopy);
-        throw error;
+        ThrowWriteError(result.error, result.keptCopy);
     }
 
 private:
     [[noreturn]] void CannotCreate(int error) const { ThrowCannotCreate(m_requested, error); }
+
+    // The file now at the name, if any: a regular file this user may read and write, and the
+    // one the system found.
+    void FindOldFile(const std::optional<struct stat>& opened)
+    {
+        struct stat old { };
+        if (::fstatat(m_folder.Get(), m_name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (!S_ISREG(old.st_mode)) {
+                CannotCreate(S_ISDIR(old.st_mode) ? EISDIR : EEXIST); // changed under us
+            }
+            // Read too: a file whose old bytes cannot be kept is never overwritten. Root may
+            // write a read-only file; a save as root does not.
+            if (::faccessat(m_folder.Get(), m_name.c_str(), R_OK | W_OK, 0) != 0) {
+                CannotCreate(errno);
+            }
+            m_old = old;
+        } else if (errno != ENOENT) {
+            CannotCreate(errno);
+        }
+        // The file found by following the links must be the one the system opened.
+        if (opened.has_value() != m_old.has_value() || (opened && !SameFile(*opened, *m_old))) {
+            CannotCreate(EAGAIN);
+        }
+    }
+
+    // The file that takes the new content, and whether it will replace the old one by a rename.
+    void MakeContent()
+    {
+        // Where no name could be removed again, the content may only be an unnamed file.
+        m_content = TemporaryFile::Create(m_folder.Get(), m_old ? 0600 : 0666,
+            m_keepsEveryName ? TemporaryFile::Naming::Unnamed : TemporaryFile::Naming::UnnamedIfPossible,
+            ContentName());
+        if (!m_content) {
+            const int error = m_keepsEveryName ? EPERM : errno;
+            if (!m_old || (error != EACCES && error != EPERM)) {
+                CannotCreate(error);
+            }
+            // The file may be written, its folder not: the content waits in the temporary folder.
+            m_content = TemporaryFile::CreateInTemporaryFolder(
+                0600, TemporaryFile::Naming::UnnamedIfPossible, ContentName());
+            if (!m_content) {
+                ThrowCannotCreate(m_requested, errno, TemporaryFolderPath());
+            }
+            OpenForRewrite();
+        } else if (m_old) {
+            const UniqueFd oldFile(::openat(m_folder.Get(), m_name.c_str(), kOldFileFlags));
+            if (m_keepsEveryName || m_old->st_nlink > 1 || !oldFile.IsOpen()
+                || !KeepAttributes(oldFile.Get(), *m_old, m_content->Fd())) {
+                OpenForRewrite();
+            }
+        }
+    }
 
     // Puts the new content in the old file's place by a rename, or where no file is yet, by a
     // link; false when the file must be rewritten in place instead.

@@ -51,14 +51,12 @@ void ThrowCannotCreate(const std::filesystem::path& requested, std::error_code s
 void ThrowCannotCreate(
     const std::filesystem::path& requested, int systemError, const std::filesystem::path& failedPath)
 {
-    SaveError error("Cannot create file " + OneLine(requested), systemError);
-    error.SetFailedPath(failedPath);
-    throw error;
+    throw SaveError("Cannot create file " + OneLine(requested), systemError, failedPath);
 }
 
-void ThrowWriteError(int systemError)
+void ThrowWriteError(int systemError, const std::filesystem::path& keptCopy)
 {
-    ThrowWriteError(ErrnoCode(systemError));
+    throw SaveError("Stream write error", systemError, {}, keptCopy);
 }
 
 void ThrowWriteError(std::error_code systemError)

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace halvane {
 
@@ -17,28 +18,29 @@ namespace halvane {
 // error", as the window shows it; the rest is for the tool's fuller line.
 class SaveError : public std::runtime_error {
 public:
-    // systemError: an errno value, 0 when there is none.
-    explicit SaveError(const std::string& message, int systemError = 0)
-        : SaveError(message, ErrnoCode(systemError))
+    // systemError: an errno value, 0 when there is none. failedPath: the place that failed
+    // when it was not the file itself; keptCopy: where the file's old bytes are, when a failed
+    // save could not put them back.
+    explicit SaveError(const std::string& message, int systemError = 0, std::filesystem::path failedPath = {},
+        std::filesystem::path keptCopy = {})
+        : SaveError(message, ErrnoCode(systemError), std::move(failedPath), std::move(keptCopy))
     {
     }
     // A code of any category, such as a Windows error.
-    SaveError(const std::string& message, std::error_code systemError)
+    SaveError(const std::string& message, std::error_code systemError, std::filesystem::path failedPath = {},
+        std::filesystem::path keptCopy = {})
         : std::runtime_error(message)
         , m_systemError(systemError)
+        , m_failedPath(std::move(failedPath))
+        , m_keptCopy(std::move(keptCopy))
     {
     }
 
     // "Permission denied", "No space left on device", …; empty when the cause is not known.
     [[nodiscard]] std::string Reason() const;
 
-    // The place that failed when it was not the file itself, such as the temporary folder.
     [[nodiscard]] const std::filesystem::path& FailedPath() const { return m_failedPath; }
-    void SetFailedPath(const std::filesystem::path& path) { m_failedPath = path; }
-
-    // Where the file's old bytes are, when a failed save could not put them back.
     [[nodiscard]] const std::filesystem::path& KeptCopy() const { return m_keptCopy; }
-    void SetKeptCopy(const std::filesystem::path& path) { m_keptCopy = path; }
 
     // The whole line the tool shows: what(), then the failed place and the reason, then where
     // the old bytes are; on one line whatever the names hold.
@@ -58,8 +60,8 @@ private:
 [[noreturn]] void ThrowCannotCreate(
     const std::filesystem::path& requested, int systemError, const std::filesystem::path& failedPath);
 
-// Throws SaveError("Stream write error").
-[[noreturn]] void ThrowWriteError(int systemError);
+// Throws SaveError("Stream write error"), naming keptCopy when the old bytes are there.
+[[noreturn]] void ThrowWriteError(int systemError, const std::filesystem::path& keptCopy = {});
 [[noreturn]] void ThrowWriteError(std::error_code systemError);
 
 } // namespace halvane

@@ -17,7 +17,7 @@ fi
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/test}" && pwd)
-areas=(wordgen memory wordlist listengine ui app cli web tests bench)
+areas=(wordgen memory filesave wordlist listengine ui app cli web tests bench)
 
 if [ ! -f "$build/compile_commands.json" ]; then
     echo "lint.sh: no compile_commands.json in $build; configure and build it first" >&2

@@ -138,7 +138,7 @@ Outcome SaveInChild(const fs::path& path, const std::vector<StepAction>& plan)
             testing::SaveBytes(path, kNewContent, 1000);
         } catch (const SaveError& error) {
             const std::string line = error.FullText();
-            (void)!::write(lineEnds[1], line.data(), line.size());
+            [[maybe_unused]] const ssize_t written = ::write(lineEnds[1], line.data(), line.size());
             result = std::string(error.what()).starts_with("Cannot create file ") ? kCannotCreate
                                                                                   : kStreamWriteError;
         } catch (...) {
