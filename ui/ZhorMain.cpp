@@ -4,6 +4,10 @@
 #include "ui/error_report.h"
 #include "ui/window_placement.h"
 #include "ui/word_list_view.h"
+#include "wordgen/lumai.h"
+#include "wordgen/style.h"
+#include "wordgen/zhor_canon.h"
+#include "wordgen/zhor_extended.h"
 
 #include <QFileDialog>
 #include <QFont>
@@ -24,6 +28,13 @@ QFont PixelFont(const QString& family, int pixelSize)
     QFont font(family);
     font.setPixelSize(pixelSize);
     return font;
+}
+
+// The name the save dialog proposes after a press of a style's button.
+QString FileNameFor(halvane::Style style)
+{
+    const std::string_view name = halvane::DefaultFileName(style);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
 } // namespace
@@ -111,26 +122,25 @@ void TForm1::SetListCapacity(std::size_t capacity)
     m_words.SetCapacity(capacity);
 }
 
-void TForm1::MakeBatch(halvane::Style style)
+void TForm1::MakeBatch(const QString& proposedName, halvane::WordMaker maker)
 {
-    const std::string_view name = halvane::DefaultFileName(style);
-    m_proposedName = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-    m_model.AddBatch(halvane::MakerFor(style), m_source);
+    m_proposedName = proposedName;
+    m_model.AddBatch(maker, m_source);
 }
 
 void TForm1::Button1Click()
 {
-    MakeBatch(halvane::Style::ZhorCanon);
+    MakeBatch(FileNameFor(halvane::Style::ZhorCanon), halvane::MakeZhorCanonWord);
 }
 
 void TForm1::Button4Click()
 {
-    MakeBatch(halvane::Style::ZhorExtended);
+    MakeBatch(FileNameFor(halvane::Style::ZhorExtended), halvane::MakeZhorExtendedWord);
 }
 
 void TForm1::Button5Click()
 {
-    MakeBatch(halvane::Style::Lumai);
+    MakeBatch(FileNameFor(halvane::Style::Lumai), halvane::MakeLumaiWord);
 }
 
 void TForm1::Button2Click()

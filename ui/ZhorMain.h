@@ -2,7 +2,7 @@
 
 #include "ui/word_list_model.h"
 #include "wordgen/random_source.h"
-#include "wordgen/style.h"
+#include "wordgen/word.h"
 #include "wordlist/word_list.h"
 
 #include <QWidget>
@@ -50,7 +50,7 @@ protected:
 private:
     void CreateControls();
     void FormCreate();
-    void MakeBatch(halvane::Style style);
+    void MakeBatch(const QString& proposedName, halvane::WordMaker maker);
     QFileDialog& SaveDialog();
     void CentreOnScreen();
 

@@ -182,7 +182,8 @@ TEST(DistinctWordsTest, TakesAndRefusesWhatTheListDoes)
         {"Ka1", false},
         {std::string(WordList::kMaxWordLength + 1, 'a'), false},
     };
-    for (const auto& [word, isWord] : cases) {
+    for (const auto& [candidate, isWord] : cases) {
+        const std::string& word = candidate; // older compilers cannot capture a structured binding
         SCOPED_TRACE(word.substr(0, 10));
         const auto refusal = [&word](const auto& add) -> std::string {
             try {
