@@ -11,21 +11,6 @@ QString Words(std::size_t count)
     return count == 1 ? QStringLiteral("1 word") : QStringLiteral("%1 words").arg(count);
 }
 
-// Sets a text of the widget that readers see, and tells them even when it has not changed.
-void Tell(QWidget* widget, QAccessible::Event change, const QString& text)
-{
-    const bool same = change == QAccessible::NameChanged ? widget->accessibleName() == text
-                                                         : widget->accessibleDescription() == text;
-    if (same) {
-        QAccessibleEvent event(widget, change);
-        QAccessible::updateAccessibility(&event);
-    } else if (change == QAccessible::NameChanged) {
-        widget->setAccessibleName(text); // tells readers itself
-    } else {
-        widget->setAccessibleDescription(text);
-    }
-}
-
 } // namespace
 
 ListStatus::ListStatus(QWidget* list, QWidget* parent)
@@ -42,8 +27,9 @@ ListStatus::ListStatus(QWidget* list, QWidget* parent)
 
 void ListStatus::Announce(const QString& sentence)
 {
-    Tell(m_list, QAccessible::DescriptionChanged, sentence);
-    Tell(this, QAccessible::NameChanged, sentence);
+    // Qt tells readers of each setting, also of the same text again.
+    m_list->setAccessibleDescription(sentence);
+    setAccessibleName(sentence);
     // A notification is spoken as it shows; this one stays shown, so it says it shows again.
     if (isVisible()) {
         QAccessibleEvent shown(this, QAccessible::ObjectShow);

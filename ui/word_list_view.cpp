@@ -253,6 +253,7 @@ void WordListView::RowsMoved()
 void WordListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     if (hasFocus() && !m_takingFocus) {
+        m_rowFocusPending = false;
         AnnounceRow(QAccessible::Focus, current);
     }
     QAbstractItemView::currentChanged(current, previous);
@@ -272,15 +273,18 @@ void WordListView::focusInEvent(QFocusEvent* event)
     QAbstractItemView::focusInEvent(event);
     m_takingFocus = false;
     // Qt tells readers of the list's own focus once this returns. The current row is told after
-    // that, so that it is the last focus a reader hears, and the word is what it speaks.
+    // that, so that it is the last focus a reader hears, and the word is what it speaks; unless
+    // a click or a key has made another row current, and told it, first.
+    m_rowFocusPending = true;
     QMetaObject::invokeMethod(this, &WordListView::AnnounceCurrentRow, Qt::QueuedConnection);
 }
 
 void WordListView::AnnounceCurrentRow()
 {
-    if (hasFocus()) {
+    if (m_rowFocusPending && hasFocus()) {
         AnnounceRow(QAccessible::Focus, currentIndex());
     }
+    m_rowFocusPending = false;
 }
 
 void WordListView::keyPressEvent(QKeyEvent* event)

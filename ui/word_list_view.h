@@ -85,7 +85,8 @@ private:
     [[nodiscard]] QString RowText(int row) const;
 
     quint64 m_rowsChanges = 0;
-    bool m_takingFocus = false; // within focusInEvent
+    bool m_takingFocus = false;     // within focusInEvent
+    bool m_rowFocusPending = false; // the list has the focus; its row has not been told yet
     QAction* m_copy = nullptr;
     QAction* m_copyAll = nullptr;
 };

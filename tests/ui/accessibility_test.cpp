@@ -214,17 +214,25 @@ private slots:
         ExpectTold(QStringLiteral("The list is already empty"));
     }
 
-    // Entering the list, a reader hears the list and then the current row, which it speaks.
+    // Entering the list, a reader hears the list and then the current row, which it speaks; a
+    // row clicked on is told once.
     void enteringTheListTellsTheRowLast_data()
     {
         QTest::addColumn<int>("current"); // -1: none yet
-        QTest::newRow("no current row yet") << -1;
-        QTest::newRow("a current row") << 7;
+        QTest::addColumn<int>("clicked"); // -1: entered by Tab
+        QTest::addColumn<int>("told");
+        QTest::newRow("by Tab, no current row yet") << -1 << -1 << 0;
+        QTest::newRow("by Tab, a current row") << 7 << -1 << 7;
+        QTest::newRow("by a click on a row") << -1 << 5 << 5;
+        QTest::newRow("by a click on the current row") << 7 << 7 << 7;
+        QTest::newRow("by a click on another row") << 7 << 3 << 3;
     }
 
     void enteringTheListTellsTheRowLast()
     {
         QFETCH(int, current);
+        QFETCH(int, clicked);
+        QFETCH(int, told);
         Click("Button1");
         if (current >= 0) {
             m_list->setCurrentIndex(m_list->RowIndex(current));
@@ -234,19 +242,23 @@ private slots:
         QTRY_VERIFY(clear->hasFocus());
         Events().clear();
 
-        QTest::keyClick(clear, Qt::Key_Tab);
+        if (clicked < 0) {
+            QTest::keyClick(clear, Qt::Key_Tab);
+        } else {
+            QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {},
+                m_list->visualRect(m_list->RowIndex(clicked)).center());
+        }
         QVERIFY(m_list->hasFocus());
         QCoreApplication::sendPostedEvents(m_list, QEvent::MetaCall);
-        const int row = m_list->currentIndex().row();
-        QCOMPARE(row, std::max(current, 0));
-        std::vector<int> told;
+        QCOMPARE(m_list->currentIndex().row(), told);
+        std::vector<int> focusTold;
         for (const Recorded& event : Events()) {
             if (event.type == QAccessible::Focus) {
                 QCOMPARE(event.object, m_list);
-                told.push_back(event.child);
+                focusTold.push_back(event.child);
             }
         }
-        QCOMPARE(told, (std::vector<int>{-1, row}));
+        QCOMPARE(focusTold, (std::vector<int>{-1, told}));
     }
 
     // The About box's web link is a link to a reader, reached by Tab, and opened by its action.

@@ -16,6 +16,7 @@ Exits 77 (skipped) when python3-pyatspi is missing.
 import re
 import sys
 
+sys.dont_write_bytecode = True  # the source folder stays as it is
 from atspi_client import (ABOUT_CAPTION, KEYPAD_ENTER, MAIN_CAPTION_START, RETURN, SPACE, TAB, Listener,
                           Program, Screen, fail, find, focused, press, pyatspi, the_program, type_key, wait_for)
 

@@ -14,6 +14,7 @@ import shutil
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True  # the source folder stays as it is
 from atspi_client import (ABOUT_CAPTION, MAIN_CAPTION_START, Program, fail, find, focused, press, pyatspi,
                           the_program, wait_for)
 
