@@ -16,7 +16,7 @@ WebLinkLabel::WebLinkLabel(const QString& caption, QWidget* parent)
 
 QUrl WebLinkLabel::Address() const
 {
-    return QUrl(QStringLiteral("http://") + text());
+    return QUrl{QStringLiteral("http://") + text()};
 }
 
 void WebLinkLabel::keyPressEvent(QKeyEvent* event)

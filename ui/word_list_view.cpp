@@ -276,7 +276,7 @@ void WordListView::focusInEvent(QFocusEvent* event)
     // that, so that it is the last focus a reader hears, and the word is what it speaks; unless
     // a click or a key has made another row current, and told it, first.
     m_rowFocusPending = true;
-    QMetaObject::invokeMethod(this, &WordListView::AnnounceCurrentRow, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "AnnounceCurrentRow", Qt::QueuedConnection);
 }
 
 void WordListView::AnnounceCurrentRow()

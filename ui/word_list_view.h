@@ -76,7 +76,7 @@ protected slots:
 
 private:
     void AnnounceRow(QAccessible::Event event, const QModelIndex& index);
-    void AnnounceCurrentRow();
+    Q_SLOT void AnnounceCurrentRow(); // a slot, to be called queued
     void ShowContextMenu(const QPoint& globalPos, bool fromKeyboard);
     [[nodiscard]] QPoint KeyboardMenuPos() const;
     void RowsMoved();
