@@ -1,6 +1,8 @@
 #include "ui/NavAbout.h"
 
+#include "ui/focus_ring.h"
 #include "ui/rz_label.h"
+#include "ui/web_link_label.h"
 #include "ui/window_placement.h"
 
 #include <QCoreApplication>
@@ -118,11 +120,12 @@ struct LabelLayout {
     std::optional<QFont> font; // the window's font when empty
     Qt::GlobalColor colour = Qt::black;
     bool wordWrap = false;
+    bool webLink = false; // a WebLinkLabel, its caption an address
 };
 
 QLabel* AddLabel(QWidget* parent, const LabelLayout& entry)
 {
-    auto* label = new QLabel(entry.text, parent);
+    QLabel* label = entry.webLink ? new WebLinkLabel(entry.text, parent) : new QLabel(entry.text, parent);
     label->setObjectName(QLatin1String(entry.name));
     label->setGeometry(entry.geometry);
     label->setTextFormat(Qt::PlainText);
@@ -183,6 +186,9 @@ TAboutBox::TAboutBox(QWidget* parent)
     goBtn->setDefault(true);
     goBtn->setFocus();
     connect(goBtn, &QPushButton::clicked, this, &TAboutBox::GoBtnClick);
+    // The text box and the link draw no focus of their own, and the default button looks the
+    // same with it or without.
+    new FocusRing(this);
     // The disclaimer box is made when the event loop first runs, after the box has asked to be
     // mapped: a text box lays out its document as it is made, and that first use of a font reads
     // the whole font configuration.
@@ -228,12 +234,12 @@ void TAboutBox::BuildPanel()
         {"Site2", {16, 294, 174, 16}, QStringLiteral("The Quillet fan archive:"), ArialFont(13),
             Qt::darkBlue},
         {"QuilletHTTP", {200, 294, 298, 16}, QStringLiteral("www.quillet.example.org/halvane/"), linkFont,
-            Qt::blue},
+            Qt::blue, false, true},
     };
     for (const LabelLayout& entry : labels) {
         QLabel* label = AddLabel(m_panel1, entry);
-        if (label->objectName() == QLatin1String("QuilletHTTP")) {
-            m_quilletHttp = label;
+        if (entry.webLink) {
+            m_quilletHttp = static_cast<WebLinkLabel*>(label);
         }
     }
 
@@ -245,6 +251,7 @@ void TAboutBox::BuildPanel()
     m_quilletHttp->setCursor(Qt::PointingHandCursor);
     m_quilletHttp->setMouseTracking(true);
     m_quilletHttp->installEventFilter(this);
+    connect(m_quilletHttp, &WebLinkLabel::activated, this, &TAboutBox::QuilletHTTPClick);
     m_panel1->setMouseTracking(true);
     m_panel1->installEventFilter(this);
 }
@@ -303,7 +310,7 @@ bool TAboutBox::FilterPanelEvent(QEvent* event)
         Panel1MouseDown(*static_cast<QMouseEvent*>(event));
         return true;
     case kAddDisclaimerEvent:
-        AddDisclaimer(m_panel1, findChild<QPushButton*>(QStringLiteral("GoBtn")));
+        AddDisclaimer(m_panel1, m_quilletHttp);
         return true;
     default:
         return false;
@@ -362,7 +369,7 @@ void TAboutBox::QuilletHTTPMouseMove()
 void TAboutBox::QuilletHTTPClick()
 {
     // Whether a browser starts is the desktop's business; the About box reports nothing.
-    QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + m_quilletHttp->text()));
+    QDesktopServices::openUrl(m_quilletHttp->Address());
 }
 
 void TAboutBox::Panel1MouseMove()

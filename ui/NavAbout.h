@@ -8,13 +8,14 @@
 
 class QFrame;
 class QKeyEvent;
-class QLabel;
 class QMouseEvent;
 class QPalette;
+class WebLinkLabel;
 
 // The start-up About box: title, version, credits, disclaimer and distribution terms, a web
 // link, and "Continue", which accepts it; only it and the close box close the box (Escape does
 // not). Its colours are drawn on the classic light button face, whatever the desktop's theme.
+// Tab goes from the disclaimer to the link to "Continue"; a dotted ring shows which has focus.
 // Shift + right click on the bare panel swaps the panel for a hidden note, drawn once onto the
 // window until that part of it is next repainted.
 class TAboutBox : public QDialog {
@@ -39,7 +40,7 @@ private:
     bool FilterPanelEvent(QEvent* event);
 
     QFrame* m_panel1 = nullptr;
-    QLabel* m_quilletHttp = nullptr;
+    WebLinkLabel* m_quilletHttp = nullptr;
     bool m_linkPressed = false;
     bool m_placed = false;
     bool m_drawHiddenNote = false;

@@ -2,6 +2,7 @@
 
 #include "ui/accessible_interfaces.h"
 #include "ui/error_report.h"
+#include "ui/list_status.h"
 #include "ui/window_placement.h"
 #include "ui/word_list_view.h"
 #include "wordgen/lumai.h"
@@ -11,8 +12,12 @@
 
 #include <QFileDialog>
 #include <QFont>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTreeView>
 #include <QWindow>
 
 #include <filesystem>
@@ -68,6 +73,7 @@ void TForm1::CreateControls()
               button->setGeometry(geometry);
               connect(button, &QPushButton::clicked, this,
                   [this, handler] { halvane::RunReportingErrors([this, handler] { (this->*handler)(); }); });
+              button->installEventFilter(this);
               return button;
           };
     // Created in tab order.
@@ -94,6 +100,25 @@ void TForm1::CreateControls()
     Label2->setGeometry(464, 376, 153, 52);
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    m_status = new ListStatus(ListBox1, this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    // Only the buttons are watched. A button outside a dialog ignores Enter, which users expect
+    // to press it.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!key->isAutoRepeat()) {
+                static_cast<QPushButton*>(watched)->click();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QFileDialog& TForm1::SaveDialog()
@@ -107,6 +132,14 @@ QFileDialog& TForm1::SaveDialog()
         SaveDialog1->setNameFilter(tr("Text Files (*.txt)"));
         // Wide enough for the name, size, type and date columns of its detail view.
         SaveDialog1->resize(kSaveDialogSize);
+        // Qt's own dialog sets those columns to guessed widths, which cut the sizes, types and
+        // dates short; they fit their contents, and the name takes the room left.
+        if (auto* details = SaveDialog1->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+            QHeaderView* columns = details->header();
+            columns->setStretchLastSection(false);
+            columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+            columns->setSectionResizeMode(0, QHeaderView::Stretch);
+        }
     }
     return *SaveDialog1;
 }
@@ -125,6 +158,10 @@ void TForm1::SetListCapacity(std::size_t capacity)
 void TForm1::MakeBatch(const QString& proposedName, halvane::WordMaker maker)
 {
     m_proposedName = proposedName;
+    const std::size_t before = m_words.Count();
+    // Told also when the list fills up part-way: the words added until then stay.
+    const auto tell = qScopeGuard(
+        [&] { m_status->Announce(halvane::BatchSentence(m_words.Count() - before, m_words.Count())); });
     m_model.AddBatch(maker, m_source);
 }
 
@@ -145,7 +182,9 @@ void TForm1::Button5Click()
 
 void TForm1::Button2Click()
 {
+    const std::size_t removed = m_words.Count();
     m_model.Clear();
+    m_status->Announce(halvane::ClearSentence(removed));
 }
 
 void TForm1::Button3Click()

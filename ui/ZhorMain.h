@@ -10,6 +10,7 @@
 #include <cstddef>
 
 class QFileDialog;
+class ListStatus;
 class QLabel;
 class QPushButton;
 class WordListView;
@@ -23,6 +24,9 @@ class WordListView;
 //
 // A handler's failure (a full list, a save that did not happen) is shown in the error report
 // and the window goes on.
+//
+// Every change to the list is told to screen readers in a short sentence (ListStatus). Enter
+// and keypad Enter press the focused button, as Space does.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +49,7 @@ public slots:
     void Button3Click();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -67,5 +72,6 @@ private:
     QPushButton* Button2 = nullptr;
     WordListView* ListBox1 = nullptr;
     QLabel* Label2 = nullptr;
+    ListStatus* m_status = nullptr;
     QFileDialog* SaveDialog1 = nullptr; // made by SaveDialog()
 };

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QPainter>
@@ -251,7 +252,8 @@ void WordListView::RowsMoved()
 
 void WordListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    if (hasFocus()) {
+    if (hasFocus() && !m_takingFocus) {
+        m_rowFocusPending = false;
         AnnounceRow(QAccessible::Focus, current);
     }
     QAbstractItemView::currentChanged(current, previous);
@@ -267,13 +269,32 @@ void WordListView::selectionChanged(const QItemSelection& selected, const QItemS
 
 void WordListView::focusInEvent(QFocusEvent* event)
 {
-    const QModelIndex current = currentIndex();
+    m_takingFocus = true;
     QAbstractItemView::focusInEvent(event);
-    // The row a reader should speak, after the list itself. A row made current just now has
-    // been announced already.
-    if (current == currentIndex()) {
-        AnnounceRow(QAccessible::Focus, current);
+    m_takingFocus = false;
+    // Qt tells readers of the list's own focus once this returns. The current row is told after
+    // that, so that it is the last focus a reader hears, and the word is what it speaks; unless
+    // a click or a key has made another row current, and told it, first.
+    m_rowFocusPending = true;
+    QMetaObject::invokeMethod(this, "AnnounceCurrentRow", Qt::QueuedConnection);
+}
+
+void WordListView::AnnounceCurrentRow()
+{
+    if (m_rowFocusPending && hasFocus()) {
+        AnnounceRow(QAccessible::Focus, currentIndex());
     }
+    m_rowFocusPending = false;
+}
+
+void WordListView::keyPressEvent(QKeyEvent* event)
+{
+    // The Menu key reaches contextMenuEvent() through Qt; Shift+F10 is the other usual key.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        ShowContextMenu(KeyboardMenuPos(), true);
+        return;
+    }
+    QAbstractItemView::keyPressEvent(event);
 }
 
 void WordListView::paintEvent(QPaintEvent* event)
@@ -299,9 +320,37 @@ void WordListView::paintEvent(QPaintEvent* event)
 
 void WordListView::contextMenuEvent(QContextMenuEvent* event)
 {
+    const bool fromKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    ShowContextMenu(fromKeyboard ? KeyboardMenuPos() : event->globalPos(), fromKeyboard);
+}
+
+QPoint WordListView::KeyboardMenuPos() const
+{
+    // Beside the current row where it is in view, else at the top of the list.
+    const QRect row = visualRect(currentIndex()) & viewport()->rect();
+    const QPoint local = row.isEmpty() ? QPoint(kRowHeight, kRowHeight / 2)
+                                       : row.topLeft() + QPoint(kRowHeight, row.height() / 2);
+    return viewport()->mapToGlobal(local);
+}
+
+void WordListView::ShowContextMenu(const QPoint& globalPos, bool fromKeyboard)
+{
     m_copy->setEnabled(selectionModel()->hasSelection());
     m_copyAll->setEnabled(RowCount() > 0);
-    QMenu::exec(actions(), event->globalPos(), nullptr, this);
+    QMenu menu(this);
+    menu.addActions(actions());
+    if (fromKeyboard) {
+        const QList<QAction*> offered = menu.actions();
+        const auto first = std::find_if(
+            offered.begin(), offered.end(), [](const QAction* action) { return action->isEnabled(); });
+        if (first != offered.end()) {
+            // Set once the menu is shown: showing it clears the current item.
+            connect(
+                &menu, &QMenu::aboutToShow, &menu, [&menu, action = *first] { menu.setActiveAction(action); },
+                Qt::QueuedConnection);
+        }
+    }
+    menu.exec(globalPos);
 }
 
 void WordListView::scrollContentsBy(int /*dx*/, int dy)

@@ -17,7 +17,9 @@ class QAction;
 // row, of selection changes, and of each batch of new rows as one change.
 //
 // Copy (Ctrl+C, and in the context menu) puts the selected row's text on the clipboard;
-// Copy All puts every row's, one a line, in row order.
+// Copy All puts every row's, one a line, in row order. The context menu opens from the mouse,
+// the Menu key and Shift+F10; opened from the keyboard, its first item that can be chosen is
+// the current one.
 class WordListView : public QAbstractItemView {
     Q_OBJECT
 public:
@@ -63,6 +65,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -73,12 +76,17 @@ protected slots:
 
 private:
     void AnnounceRow(QAccessible::Event event, const QModelIndex& index);
+    Q_SLOT void AnnounceCurrentRow(); // a slot, to be called queued
+    void ShowContextMenu(const QPoint& globalPos, bool fromKeyboard);
+    [[nodiscard]] QPoint KeyboardMenuPos() const;
     void RowsMoved();
     void RowCountChanged();
     [[nodiscard]] int RowAt(int y) const;
     [[nodiscard]] QString RowText(int row) const;
 
     quint64 m_rowsChanges = 0;
+    bool m_takingFocus = false;     // within focusInEvent
+    bool m_rowFocusPending = false; // the list has the focus; its row has not been told yet
     QAction* m_copy = nullptr;
     QAction* m_copyAll = nullptr;
 };

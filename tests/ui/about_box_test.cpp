@@ -83,15 +83,6 @@ QPalette DarkPalette()
 // Enough pixels for a stroke of text, not a stray edge.
 constexpr int kTextPixels = 10;
 
-// Catches the addresses handed to the desktop's "open".
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 // Counts the paint events a widget gets.
 class PaintCounter : public QObject {
 public:
@@ -180,6 +171,9 @@ private slots:
     void ourWording();
     void window();
     void focusAndTabOrder();
+    void focusShows();
+    void linkOpensFromTheKeyboard_data();
+    void linkOpensFromTheKeyboard();
     void continueAccepts_data();
     void continueAccepts();
     void closeBoxCloses();
@@ -204,7 +198,7 @@ private:
     void ClosePopups() const;
 
     std::unique_ptr<TAboutBox> m_box;
-    UrlCatcher m_urls;
+    halvane::testing::UrlCatcher m_urls;
 };
 
 void AboutBoxTest::init()
@@ -276,7 +270,7 @@ void AboutBoxTest::controls_data()
         << label << kNavy << kOurs;
     QTest::newRow("Site2") << panel << "QLabel" << QRect(16, 294, 174, 16) << arial << 13 << false << false
         << label << kNavy << kOurs;
-    QTest::newRow("QuilletHTTP") << panel << "QLabel" << QRect(200, 294, 298, 16) << arial << 13 << true << true
+    QTest::newRow("QuilletHTTP") << panel << "WebLinkLabel" << QRect(200, 294, 298, 16) << arial << 13 << true << true
         << label << kBlue << kOurs;
     QTest::newRow("GoBtn") << window << "QPushButton" << QRect(234, 336, 101, 33) << arial << 19 << false << false
         << int(QPalette::ButtonText) << kBlack << "Continue";
@@ -372,16 +366,63 @@ void AboutBoxTest::focusAndTabOrder()
 {
     auto* goBtn = Control<QPushButton>("GoBtn");
     auto* disclaimer = Control<QPlainTextEdit>("Disclaim2");
+    auto* link = Control("QuilletHTTP");
     QCOMPARE(QApplication::focusWidget(), goBtn);
     QVERIFY(goBtn->isDefault());
 
-    // Only the text box and the button take focus; the panel's come first.
-    QTest::keyClick(goBtn, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), disclaimer);
-    QTest::keyClick(disclaimer, Qt::Key_Tab);
+    // The text box, the link and the button take focus, in the order they are read.
+    const QList<QWidget*> forwards{disclaimer, link, goBtn, disclaimer};
+    for (QWidget* next : forwards) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    QTest::keyClick(disclaimer, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), goBtn);
     QTest::keyClick(goBtn, Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), disclaimer);
+    QCOMPARE(QApplication::focusWidget(), link);
+}
+
+// Wherever the focus is, it shows: a ring just outside the focused control, and nothing else of
+// the box changes.
+void AboutBoxTest::focusShows()
+{
+    const QList<QWidget*> focusable{Control("Disclaim2"), Control("QuilletHTTP"), Control("GoBtn")};
+    const auto shownWithFocusOn = [this](QWidget* control) {
+        if (control != nullptr) {
+            control->setFocus(Qt::TabFocusReason);
+        } else {
+            QApplication::focusWidget()->clearFocus();
+        }
+        QApplication::processEvents();
+        return Surface();
+    };
+    const QImage unfocused = shownWithFocusOn(nullptr);
+    QList<QImage> shown;
+    for (QWidget* control : focusable) {
+        shown << shownWithFocusOn(control);
+        const QRect place(control->mapTo(m_box.get(), QPoint(0, 0)), control->size());
+        const QRect ring = place.adjusted(-2, -2, 2, 2);
+        int changedOnRing = 0;
+        for (int y = 0; y < unfocused.height(); ++y) {
+            for (int x = 0; x < unfocused.width(); ++x) {
+                if (shown.last().pixel(x, y) == unfocused.pixel(x, y)) {
+                    continue;
+                }
+                QVERIFY2(ring.contains(x, y),
+                    qPrintable(
+                        QStringLiteral("%1 changed at %2,%3").arg(control->objectName()).arg(x).arg(y)));
+                changedOnRing += place.contains(x, y) ? 0 : 1;
+            }
+        }
+        // Dotted: about every other pixel of the ring's outline.
+        const int outline = 2 * (ring.width() + ring.height());
+        QVERIFY2(changedOnRing >= outline / 3, qPrintable(control->objectName()));
+    }
+    for (qsizetype one = 0; one < shown.size(); ++one) {
+        for (qsizetype other = one + 1; other < shown.size(); ++other) {
+            QVERIFY(shown[one] != shown[other]);
+        }
+    }
 }
 
 enum class Press { Click, Enter, Return, Space, EnterInTextBox };
@@ -481,6 +522,29 @@ void AboutBoxTest::linkClickOpensItsAddress()
     ClosePopups();
     QCOMPARE(m_urls.opened.size(), 1);
     QVERIFY(m_box->isVisible());
+}
+
+void AboutBoxTest::linkOpensFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+}
+
+void AboutBoxTest::linkOpensFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    auto* link = Control<QLabel>("QuilletHTTP");
+    const QColor colour = link->palette().color(QPalette::WindowText);
+    link->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(link, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(m_urls.opened, QList<QUrl>{QUrl(QStringLiteral("http://") + link->text())});
+    // The key opens the link, not the default button; the link keeps its colour.
+    QVERIFY(m_box->isVisible());
+    QCOMPARE(link->palette().color(QPalette::WindowText), colour);
 }
 
 void AboutBoxTest::hiddenNoteDrawnOnce()

@@ -1,21 +1,31 @@
 // What a screen reader is told of the windows, read through Qt's accessibility interfaces: the
-// word list as a list of named rows, the events it sends, and a name for every control.
+// word list as a list of named rows, the events it sends, the sentence told after each change to
+// the list, the order of focus on entering it, the About box's link, and a name for every control.
 
 #include "tests/ui/qt_test_support.h"
 #include "ui/NavAbout.h"
 #include "ui/ZhorMain.h"
+#include "ui/list_status.h"
 #include "ui/rz_label.h"
+#include "ui/web_link_label.h"
 #include "ui/word_list_view.h"
 
 #include <QAccessible>
+#include <QDesktopServices>
+#include <QFocusFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
+#include <algorithm>
 #include <vector>
 
 using halvane::testing::ClickButton;
 using halvane::testing::ListedWords;
+using halvane::testing::Report;
 using halvane::testing::ShowMainWindow;
+using halvane::testing::UrlCatcher;
+using halvane::testing::WhenReported;
 
 namespace {
 
@@ -145,6 +155,138 @@ private slots:
         QCOMPARE(m_list->currentIndex().row(), 0);
     }
 
+    void sentences_data()
+    {
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a batch") << halvane::BatchSentence(98, 559) << "98 new words, 559 in the list";
+        QTest::newRow("one new word") << halvane::BatchSentence(1, 1) << "1 new word, 1 in the list";
+        QTest::newRow("nothing new") << halvane::BatchSentence(0, 559) << "No new words; 559 in the list";
+        QTest::newRow("nothing new, empty") << halvane::BatchSentence(0, 0) << "No new words; 0 in the list";
+        QTest::newRow("cleared") << halvane::ClearSentence(559) << "List cleared, 559 words removed";
+        QTest::newRow("one cleared") << halvane::ClearSentence(1) << "List cleared, 1 word removed";
+        QTest::newRow("nothing to clear") << halvane::ClearSentence(0) << "The list is already empty";
+    }
+
+    void sentences()
+    {
+        QFETCH(QString, sentence);
+        QFETCH(QString, expected);
+        QCOMPARE(sentence, expected);
+    }
+
+    // Each press and each Clear List is told once, as the list's description and as the status
+    // notification, with the counts the list really has; a sentence like the last is told again.
+    void everyChangeIsToldWithItsCounts()
+    {
+        QAccessibleInterface* status = QAccessible::queryAccessibleInterface(Status());
+        QCOMPARE(status->role(), QAccessible::Notification);
+        QVERIFY(!status->state().invisible); // a reader finds it in the window
+        QVERIFY(Status()->geometry().isEmpty());
+
+        int before = 0;
+        const auto press = [&](const char* button) {
+            before = Rows();
+            Events().clear();
+            Click(button);
+        };
+        press("Button1");
+        QVERIFY(Rows() > 1);
+        ExpectTold(QStringLiteral("%1 new words, %1 in the list").arg(Rows()));
+        press("Button4");
+        ExpectTold(QStringLiteral("%1 new words, %2 in the list").arg(Rows() - before).arg(Rows()));
+
+        // A full list takes one more word, then reports; what it took is told all the same.
+        m_form->SetListCapacity(static_cast<std::size_t>(Rows()) + 1);
+        for (const QString& expected : {QStringLiteral("1 new word, %1 in the list").arg(Rows() + 1),
+                 QStringLiteral("No new words; %1 in the list").arg(Rows() + 1),
+                 QStringLiteral("No new words; %1 in the list").arg(Rows() + 1)}) {
+            Report report;
+            const auto reported = WhenReported(report);
+            press("Button5");
+            QVERIFY(reported.Ran());
+            ExpectTold(expected);
+        }
+
+        press("Button2");
+        ExpectTold(QStringLiteral("List cleared, %1 words removed").arg(before));
+        press("Button2");
+        ExpectTold(QStringLiteral("The list is already empty"));
+    }
+
+    // Entering the list, a reader hears the list and then the current row, which it speaks; a
+    // row clicked on is told once.
+    void enteringTheListTellsTheRowLast_data()
+    {
+        QTest::addColumn<int>("current"); // -1: none yet
+        QTest::addColumn<int>("clicked"); // -1: entered by Tab
+        QTest::addColumn<int>("told");
+        QTest::newRow("by Tab, no current row yet") << -1 << -1 << 0;
+        QTest::newRow("by Tab, a current row") << 7 << -1 << 7;
+        QTest::newRow("by a click on a row") << -1 << 5 << 5;
+        QTest::newRow("by a click on the current row") << 7 << 7 << 7;
+        QTest::newRow("by a click on another row") << 7 << 3 << 3;
+    }
+
+    void enteringTheListTellsTheRowLast()
+    {
+        QFETCH(int, current);
+        QFETCH(int, clicked);
+        QFETCH(int, told);
+        Click("Button1");
+        if (current >= 0) {
+            m_list->setCurrentIndex(m_list->RowIndex(current));
+        }
+        auto* clear = m_form->findChild<QPushButton*>(QStringLiteral("Button2"));
+        clear->setFocus();
+        QTRY_VERIFY(clear->hasFocus());
+        Events().clear();
+
+        if (clicked < 0) {
+            QTest::keyClick(clear, Qt::Key_Tab);
+        } else {
+            QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {},
+                m_list->visualRect(m_list->RowIndex(clicked)).center());
+        }
+        QVERIFY(m_list->hasFocus());
+        QCoreApplication::sendPostedEvents(m_list, QEvent::MetaCall);
+        QCOMPARE(m_list->currentIndex().row(), told);
+        std::vector<int> focusTold;
+        for (const Recorded& event : Events()) {
+            if (event.type == QAccessible::Focus) {
+                QCOMPARE(event.object, m_list);
+                focusTold.push_back(event.child);
+            }
+        }
+        QCOMPARE(focusTold, (std::vector<int>{-1, told}));
+    }
+
+    // The About box's web link is a link to a reader, reached by Tab, and opened by its action.
+    void linkIsALinkThatOpens()
+    {
+        UrlCatcher urls;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &urls, "open");
+        const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); });
+        TAboutBox about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        auto* link = about.findChild<WebLinkLabel*>(QStringLiteral("QuilletHTTP"));
+        QVERIFY(link != nullptr);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(link);
+        QCOMPARE(accessible->role(), QAccessible::Link);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("www.quillet.example.org/halvane/"));
+        QCOMPARE(accessible->text(QAccessible::Description),
+            QStringLiteral("http://www.quillet.example.org/halvane/"));
+        QVERIFY(accessible->state().focusable);
+        QVERIFY(accessible->state().linked);
+        QAccessibleActionInterface* actions = accessible->actionInterface();
+        QVERIFY(actions != nullptr);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(urls.opened, QList<QUrl>{QUrl(QStringLiteral("http://www.quillet.example.org/halvane/"))});
+        QVERIFY(about.isVisible());
+    }
+
     void everyControlAndWindowIsNamed()
     {
         ExpectNamed(*m_form);
@@ -161,6 +303,28 @@ private slots:
 
 private:
     void Click(const char* button) const { ClickButton(*m_form, QLatin1String(button)); }
+    [[nodiscard]] int Rows() const { return m_list->RowCount(); }
+    [[nodiscard]] QWidget* Status() const
+    {
+        return m_form->findChild<QWidget*>(QStringLiteral("ListStatus"));
+    }
+
+    // The last change was told as `sentence`: once as the list's description, once as the
+    // status's name, and once as the status showing.
+    void ExpectTold(const QString& sentence) const
+    {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(m_list);
+        QAccessibleInterface* status = QAccessible::queryAccessibleInterface(Status());
+        QCOMPARE(list->text(QAccessible::Description), sentence);
+        QCOMPARE(status->text(QAccessible::Name), sentence);
+        const auto count = [](QAccessible::Event type, QObject* object) {
+            return std::count_if(Events().begin(), Events().end(),
+                [&](const Recorded& event) { return event.type == type && event.object == object; });
+        };
+        QCOMPARE(count(QAccessible::DescriptionChanged, m_list), 1);
+        QCOMPARE(count(QAccessible::NameChanged, Status()), 1);
+        QCOMPARE(count(QAccessible::ObjectShow, Status()), 1);
+    }
 
     [[nodiscard]] std::vector<Recorded> ModelChanges() const
     {
@@ -191,8 +355,14 @@ private:
                 continue;
             }
             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
-            if (accessible->role() == QAccessible::Border || accessible->role() == QAccessible::Grouping) {
-                continue; // a bevelled frame, not a control
+            if (accessible->role() == QAccessible::Border || accessible->role() == QAccessible::Grouping
+                || accessible->role() == QAccessible::Notification) {
+                continue; // a bevelled frame, or a status with nothing to tell yet: not a control
+            }
+            if (qobject_cast<QFocusFrame*>(control) != nullptr) {
+                // Drawn only: readers do not meet it among the window's children.
+                QCOMPARE(accessible->parent()->indexOfChild(accessible), -1);
+                continue;
             }
             QVERIFY2(
                 !accessible->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(control->objectName()));

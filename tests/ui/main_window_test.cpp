@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -379,6 +380,115 @@ private slots:
         Click("Button3");
         QVERIFY(again.Ran());
         QCOMPARE(chosen, QStringList{missing});
+    }
+
+    // Enter and keypad Enter press the focused button, as Space does; Enter with Ctrl or Alt
+    // held does not.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("presses");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::NoModifier) << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+        QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false;
+        QTest::newRow("Alt+keypad Enter")
+            << int(Qt::Key_Enter) << int(Qt::AltModifier | Qt::KeypadModifier) << false;
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, presses);
+        const auto press = [&](const char* name) {
+            auto* button = m_form->findChild<QPushButton*>(QLatin1String(name));
+            button->setFocus(Qt::TabFocusReason);
+            QVERIFY(button->hasFocus());
+            QTest::keyClick(button, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        };
+        press("Button4");
+        const int made = m_model->rowCount();
+        QCOMPARE(made > 0, presses);
+        if (!presses) {
+            return;
+        }
+        press("Button5");
+        QVERIFY(m_model->rowCount() > made);
+        press("Button2");
+        QCOMPARE(m_model->rowCount(), 0);
+    }
+
+    // The status that readers hear takes no room and draws nothing: the window looks the same
+    // with it and without it.
+    void statusDrawsNothing()
+    {
+        Click("Button1");
+        auto* status = m_form->findChild<QWidget*>(QStringLiteral("ListStatus"));
+        QVERIFY(status != nullptr);
+        QVERIFY(status->isVisible());
+        const QImage with = m_form->grab().toImage();
+        status->hide();
+        const QImage without = m_form->grab().toImage();
+        QCOMPARE(with, without);
+    }
+
+    // The save dialog's size, type and date columns show their contents whole at the dialog's
+    // opening size, and the columns fill the view.
+    void saveDialogColumnsFitTheirContents()
+    {
+        QFile existing(m_folder->filePath(QStringLiteral("a longer name of a saved list.txt")));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        QVERIFY(existing.write(QByteArray(174, 'w')) == 174);
+        existing.close();
+        Click("Button1");
+        QString problem = QStringLiteral("the dialog did not open");
+        const auto opened = WhenModal<QFileDialog>([&](QFileDialog& dialog) {
+            const auto cleanup = qScopeGuard([&dialog] { dialog.reject(); });
+            dialog.setDirectory(m_folder->path());
+            auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+            if (details == nullptr) {
+                problem = QStringLiteral("no detail view");
+                return;
+            }
+            QHeaderView* columns = details->header();
+            const auto fits = [&] {
+                if (details->model()->rowCount(details->rootIndex()) == 0) {
+                    problem = QStringLiteral("the folder shows no file");
+                    return false;
+                }
+                int total = 0;
+                for (int column = 0; column < columns->count(); ++column) {
+                    const int needed
+                        = std::max(static_cast<QAbstractItemView*>(details)->sizeHintForColumn(column),
+                            columns->sectionSizeHint(column));
+                    if (columns->sectionSize(column) < needed) {
+                        problem = QStringLiteral("column %1: %2 < %3")
+                                      .arg(column)
+                                      .arg(columns->sectionSize(column))
+                                      .arg(needed);
+                        return false;
+                    }
+                    total += columns->sectionSize(column);
+                }
+                if (total != details->viewport()->width()) {
+                    problem = QStringLiteral("columns %1 wide in a view of %2")
+                                  .arg(total)
+                                  .arg(details->viewport()->width());
+                    return false;
+                }
+                return true;
+            };
+            // The folder is read on a thread of Qt's: its rows arrive a while after the dialog opens.
+            if (QTest::qWaitFor(fits)) {
+                problem.clear();
+            }
+        });
+        Click("Button3");
+        QVERIFY(opened.Ran());
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 
     void fullListIsReportedAndWindowGoesOn()

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <cstddef>
 #include <functional>
@@ -79,6 +80,16 @@ template <class Popup> [[nodiscard]] ModalStep WhenPopup(std::function<void(Popu
 {
     return WhenShown<Popup>(&QApplication::activePopupWidget, std::move(act));
 }
+
+// Catches the addresses handed to the desktop's "open", once set as its handler of a scheme
+// (QDesktopServices::setUrlHandler with "open").
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
 
 // A word for filling lists in tests: distinct for each number, letters only.
 [[nodiscard]] std::string SyntheticWord(std::size_t number);

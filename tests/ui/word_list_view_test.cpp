@@ -261,6 +261,60 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), m_model->index(2).data().toString());
     }
 
+    // The Menu key and Shift+F10 open the menu with its first item that can be chosen current,
+    // beside the current row.
+    void keyboardOpensTheMenuOnItsFirstChoice_data()
+    {
+        QTest::addColumn<bool>("menuKey"); // else Shift+F10
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("selected"); // -1: none
+        QTest::addColumn<QString>("current");
+        for (const bool menuKey : {true, false}) {
+            const char* key = menuKey ? "Menu" : "Shift+F10";
+            QTest::addRow("%s, a row selected", key) << menuKey << 60 << 40 << QStringLiteral("Copy");
+            QTest::addRow("%s, none selected", key) << menuKey << 60 << -1 << QStringLiteral("Copy All");
+            QTest::addRow("%s, empty list", key) << menuKey << 0 << -1 << QString();
+        }
+    }
+
+    void keyboardOpensTheMenuOnItsFirstChoice()
+    {
+        QFETCH(bool, menuKey);
+        QFETCH(int, rows);
+        QFETCH(int, selected);
+        QFETCH(QString, current);
+        Fill(static_cast<std::size_t>(rows));
+        if (selected >= 0) {
+            m_view->setCurrentIndex(m_model->index(selected));
+        }
+        m_view->activateWindow();
+        m_view->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+
+        QString active = QStringLiteral("(no menu)");
+        QPoint at;
+        const auto menu = WhenPopup<QMenu>([&](QMenu& popup) {
+            QApplication::processEvents();
+            active = popup.activeAction() != nullptr ? popup.activeAction()->text() : QString();
+            at = popup.pos();
+            popup.close();
+        });
+        if (menuKey) {
+            // The desktop's Menu key reaches the focused widget as a context menu event.
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), m_view->mapToGlobal(QPoint()));
+            QApplication::sendEvent(m_view.get(), &event);
+        } else {
+            // Through the window, as the keyboard's keys come.
+            QTest::keyClick(m_view->windowHandle(), Qt::Key_F10, Qt::ShiftModifier);
+        }
+        QVERIFY(menu.Ran());
+        QCOMPARE(active, current);
+        const QRect row = m_view->visualRect(m_view->currentIndex());
+        const QPoint expected
+            = m_view->viewport()->mapToGlobal(row.isValid() ? row.topLeft() + QPoint(16, 8) : QPoint(16, 8));
+        QCOMPARE(at, expected);
+    }
+
 private:
     void Fill(std::size_t count)
     {

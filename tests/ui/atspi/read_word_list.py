@@ -9,84 +9,14 @@ class is the desktop entry's StartupWMClass, and that nothing was written under 
     read_word_list.py ZHORWORD DESKTOP_ENTRY
 Exits 77 (skipped) when python3-pyatspi is missing.
 """
-import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
-import time
 
-try:
-    import pyatspi
-except ImportError:
-    print("python3-pyatspi is missing (scripts/install-deps.sh test)", file=sys.stderr)
-    sys.exit(77)
-
-TITLE = "Halvane Alien Word Generator"
-ABOUT_CAPTION = "About Halvane Alien Word Gen"
-MAIN_CAPTION_START = "Halvane Alien Word Gen by Brannoc"
-# Generous: a busy machine (a parallel test run) can take many seconds to start a program.
-PATIENCE_S = 60
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def wait_for(what, find):
-    deadline = time.monotonic() + PATIENCE_S
-    while time.monotonic() < deadline:
-        try:
-            found = find()
-        except Exception:  # an object may vanish while it is read
-            found = None
-        if found is not None:
-            return found
-        time.sleep(0.1)
-    fail("no " + what + " within %d s" % PATIENCE_S)
-
-
-def descendants(node):
-    for index in range(node.childCount):
-        child = node.getChildAtIndex(index)
-        if child is None:
-            continue
-        yield child
-        # The list's rows are read separately; a window's tree is small otherwise.
-        if child.getRole() != pyatspi.ROLE_LIST:
-            yield from descendants(child)
-
-
-def find(node, role, name=None, name_start=None):
-    for child in descendants(node):
-        if child.getRole() != role:
-            continue
-        if name is not None and child.name != name:
-            continue
-        if name_start is not None and not child.name.startswith(name_start):
-            continue
-        return child
-    return None
-
-
-def the_program():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for index in range(desktop.childCount):
-        application = desktop.getChildAtIndex(index)
-        if application is not None and application.name == TITLE:
-            return application
-    return None
-
-
-def press(button):
-    action = button.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    if "Press" not in names:
-        fail("%r offers no Press action, only %r" % (button.name, names))
-    action.doAction(names.index("Press"))
+sys.dont_write_bytecode = True  # the source folder stays as it is
+from atspi_client import (ABOUT_CAPTION, MAIN_CAPTION_START, Program, fail, find, focused, press, pyatspi,
+                          the_program, wait_for)
 
 
 def window_class(caption):
@@ -107,11 +37,7 @@ def startup_wm_class(desktop_entry):
 
 def main():
     program, desktop_entry = sys.argv[1], sys.argv[2]
-    home = tempfile.mkdtemp()
-    environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=home + "/.config",
-                       XDG_DATA_HOME=home + "/.local/share", XDG_CACHE_HOME=home + "/.cache",
-                       XDG_STATE_HOME=home + "/.local/state")
-    running = subprocess.Popen([program], env=environment)
+    running = Program(program)
     try:
         application = wait_for("program on the accessibility bus", the_program)
         about = wait_for("About box", lambda: find(application, pyatspi.ROLE_DIALOG, ABOUT_CAPTION))
@@ -125,8 +51,7 @@ def main():
         canon = wait_for("Make Zhor -- Canon", lambda: find(main_window, pyatspi.ROLE_PUSH_BUTTON,
                                                              "Make Zhor -- Canon"))
         # With no window manager to give it, the window takes the keyboard focus itself.
-        wait_for("keyboard focus on the first button",
-                 lambda: True if canon.getState().contains(pyatspi.STATE_FOCUSED) else None)
+        wait_for("keyboard focus on the first button", lambda: focused(canon))
 
         words_list = wait_for("word list", lambda: find(main_window, pyatspi.ROLE_LIST, "Words"))
         if words_list.childCount != 0:
@@ -151,15 +76,7 @@ def main():
         if shutil.which("xprop") is not None and shown_class != expected_class:
             fail("WM_CLASS class %r, desktop entry StartupWMClass %r" % (shown_class, expected_class))
     finally:
-        running.send_signal(signal.SIGTERM)
-        try:
-            running.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            running.kill()
-    left = [os.path.join(root, name) for root, folders, files in os.walk(home) for name in folders + files]
-    shutil.rmtree(home, ignore_errors=True)
-    if left:
-        fail("written under HOME: %r" % left)
+        running.stop()
     print("ok")
 
 
