@@ -63,14 +63,7 @@ void MakeWordsInto(const Options& options, BlockSink& out, std::ostream& err, bo
 void MakeWords(const Options& options, RandomSource& source, WordSink& sink, Progress* progress)
 {
     if (!options.list) {
-        // One builder for every word: nothing is allocated per word.
-        const WordAppender append = AppenderFor(options.style);
-        WordBuilder word;
-        for (std::uint64_t i = 0; i < options.count; ++i) {
-            word.Clear();
-            append(source, word);
-            sink.Append(word.View());
-        }
+        sink.AppendMade(options.style, source, options.count);
         sink.Finish();
         return;
     }

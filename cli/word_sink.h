@@ -1,9 +1,12 @@
 #pragma once
 
 #include "cli/block_sink.h"
+#include "wordgen/random_source.h"
+#include "wordgen/style.h"
 #include "wordlist/word_file_writer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -19,6 +22,8 @@ public:
     virtual ~WordSink() = default;
     virtual void Append(std::string_view word) = 0;
     virtual void Finish() = 0;
+    // Makes count words of the style from source and appends them in order.
+    virtual void AppendMade(Style style, RandomSource& source, std::uint64_t count);
 
 protected:
     WordSink() = default;
@@ -43,6 +48,8 @@ public:
         m_block[m_size++] = '\n';
     }
     void Finish() override;
+    // A block of lines at a time, without a call per word.
+    void AppendMade(Style style, RandomSource& source, std::uint64_t count) override;
 
 private:
     void AppendAfterBlock(std::string_view word);

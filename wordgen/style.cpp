@@ -14,12 +14,16 @@ struct StyleFacts {
     std::string_view name;
     WordMaker maker;
     WordAppender appender;
+    LinesWriter lines;
 };
 
 constexpr std::array<StyleFacts, 3> kStyleFacts{{
-    {Style::ZhorCanon, "canon", MakeZhorCanonWord, AppendZhorCanonWord},
-    {Style::ZhorExtended, "extended", MakeZhorExtendedWord, AppendZhorExtendedWord},
-    {Style::Lumai, "lumai", MakeLumaiWord, AppendLumaiWord},
+    {Style::ZhorCanon, "canon", MakeZhorCanonWord, AppendZhorCanonWord,
+        WriteLines<WriteZhorWord<CanonGrammar, RandomSource::Generator>>},
+    {Style::ZhorExtended, "extended", MakeZhorExtendedWord, AppendZhorExtendedWord,
+        WriteLines<WriteZhorWord<ExtendedGrammar, RandomSource::Generator>>},
+    {Style::Lumai, "lumai", MakeLumaiWord, AppendLumaiWord,
+        WriteLines<WriteLumaiWord<LumaiShapes, RandomSource::Generator>>},
 }};
 
 const StyleFacts& FactsOf(Style style)
@@ -57,6 +61,11 @@ WordMaker MakerFor(Style style)
 WordAppender AppenderFor(Style style)
 {
     return FactsOf(style).appender;
+}
+
+LinesWriter LinesWriterFor(Style style)
+{
+    return FactsOf(style).lines;
 }
 
 } // namespace halvane

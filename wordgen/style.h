@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wordgen/word.h"
+#include "wordgen/word_lines.h"
 
 #include <array>
 #include <optional>
@@ -19,5 +20,6 @@ inline constexpr std::array<Style, 3> kAllStyles = {Style::ZhorCanon, Style::Zho
 [[nodiscard]] std::optional<Style> StyleFromName(std::string_view name);
 [[nodiscard]] WordMaker MakerFor(Style style);
 [[nodiscard]] WordAppender AppenderFor(Style style);
+[[nodiscard]] LinesWriter LinesWriterFor(Style style);
 
 } // namespace halvane
