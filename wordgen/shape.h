@@ -121,7 +121,7 @@ template <typename Shapes, std::size_t shape, DrawSource Source>
 template <typename Shapes, DrawSource Source>
 [[gnu::always_inline]] inline char* WriteShapeAt(std::uint32_t i, Source& source, char* out)
 {
-    // A chain of comparisons with constants, which the compiler makes a jump table.
+    // Comparisons with constants: the compiler chooses a chain of branches or a jump table.
     [&]<std::size_t... shape>(std::index_sequence<shape...>)
     {
         (void)((i == shape && ((out = WriteShape<Shapes, shape>(source, out)), true)) || ...);

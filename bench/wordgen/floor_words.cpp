@@ -92,11 +92,11 @@ constexpr Table kLumaiVowel(
 
 char* CanonPart(Pcg& source, char* out)
 {
-    constexpr auto& I = kCanonInitial;
-    constexpr auto& V = kCanonVowel;
-    constexpr auto& M = kMedial;
-    constexpr auto& Fc = kCanonFinalConsonant;
-    constexpr auto& Fv = kCanonFinalVowel;
+    constexpr const auto& I = kCanonInitial;
+    constexpr const auto& V = kCanonVowel;
+    constexpr const auto& M = kMedial;
+    constexpr const auto& Fc = kCanonFinalConsonant;
+    constexpr const auto& Fv = kCanonFinalVowel;
     if (source.Draw<6>() == 5) {
         *out++ = 'A';
         switch (source.Draw<5>()) {
@@ -128,10 +128,10 @@ char* CanonPart(Pcg& source, char* out)
 
 char* ExtendedPart(Pcg& source, char* out)
 {
-    constexpr auto& I = kExtendedInitial;
-    constexpr auto& L = kExtendedLeadVowel;
-    constexpr auto& M = kMedial;
-    constexpr auto& V = kExtendedVowel;
+    constexpr const auto& I = kExtendedInitial;
+    constexpr const auto& L = kExtendedLeadVowel;
+    constexpr const auto& M = kMedial;
+    constexpr const auto& V = kExtendedVowel;
     if (source.Draw<6>() == 5) {
         switch (source.Draw<5>()) {
         case 0:
@@ -179,8 +179,8 @@ char* Hyphen(char* out)
 
 char* LumaiWord(Pcg& source, char* out)
 {
-    constexpr auto& V = kLumaiVowel;
-    constexpr auto& C = kLumaiConsonant;
+    constexpr const auto& V = kLumaiVowel;
+    constexpr const auto& C = kLumaiConsonant;
     const std::uint32_t sum = source.Draw<6>() + source.Draw<6>();
     switch (sum) {
     case 0:

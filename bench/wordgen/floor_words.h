@@ -17,11 +17,11 @@ enum class FloorStyle { Canon, Extended, Lumai };
 // Receives each full block, and the last one.
 class FloorOutput {
 public:
+    virtual ~FloorOutput() = default;
     virtual void Write(std::string_view block) = 0;
 
 protected:
     FloorOutput() = default;
-    ~FloorOutput() = default;
     FloorOutput(const FloorOutput&) = default;
     FloorOutput& operator=(const FloorOutput&) = default;
 };

@@ -150,12 +150,13 @@ TEST(RandomSourceTest, WithGeneratorDrawsAsTheSourceAndCarriesOnWhereItStopped)
     // candidates, against the same ranges given at run time.
     RandomSource run(kSeed);
     RandomSource plain(kSeed);
-    std::vector<std::uint32_t> ranges = {36, 6, (1U << 31U) + 1U, 3U << 30U, 9, (1U << 31U) + 1U};
+    const std::vector<std::uint32_t> ranges = {36, 6, (1U << 31U) + 1U, 3U << 30U, 9, (1U << 31U) + 1U};
     for (int round = 0; round < 200; ++round) {
         const std::vector<std::uint32_t> made = run.WithGenerator([](RandomSource::Generator& generator) {
             return ConstantRangeDraws<36, 6, (1U << 31U) + 1U, 3U << 30U, 9, (1U << 31U) + 1U>(generator);
         });
         std::vector<std::uint32_t> expected;
+        expected.reserve(ranges.size());
         for (const std::uint32_t n : ranges) {
             expected.push_back(plain.Draw(n));
         }
