@@ -8,6 +8,20 @@ LineSink::LineSink(BlockSink& out)
 {
 }
 
+void LineSink::AppendMade(Style style, RandomSource& source, std::uint64_t count)
+{
+    static_assert(kBlockSize > kLineRoom, "a block holds a line");
+    const LinesWriter write = LinesWriterFor(style);
+    while (count > 0) {
+        // The writer stops when the block is full or the words are all made.
+        const char* end = write(source, m_block.get() + m_size, m_block.get() + kBlockSize, count);
+        m_size = static_cast<std::size_t>(end - m_block.get());
+        if (count > 0) {
+            WriteBlock();
+        }
+    }
+}
+
 void LineSink::Finish()
 {
     WriteBlock();

@@ -5,6 +5,7 @@
 #include "wordlist/word_file_writer.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -32,6 +33,8 @@ public:
         m_block[m_size++] = '\n';
     }
     void Finish() override;
+    // A block of lines at a time, without a call per word.
+    void AppendMade(Style style, RandomSource& source, std::uint64_t count) override;
 
 private:
     void AppendAfterBlock(std::string_view word);

@@ -15,14 +15,7 @@ constexpr std::size_t kListBatch = 16384;
 
 void MakeInOrderMade(const WordsToMake& wanted, RandomSource& source, WordSink& sink)
 {
-    // One builder for every word: nothing is allocated per word.
-    const WordAppender append = AppenderFor(wanted.style);
-    WordBuilder word;
-    for (std::uint64_t i = 0; i < wanted.count; ++i) {
-        word.Clear();
-        append(source, word);
-        sink.Append(word.View());
-    }
+    sink.AppendMade(wanted.style, source, wanted.count);
     sink.Finish();
 }
 
@@ -75,6 +68,18 @@ void MakeWords(const WordsToMake& wanted, RandomSource& source, WordSink& sink, 
         MakeAsListed(wanted, source, sink, progress);
     } else {
         MakeInOrderMade(wanted, source, sink);
+    }
+}
+
+void WordSink::AppendMade(Style style, RandomSource& source, std::uint64_t count)
+{
+    // One builder for every word: nothing is allocated per word.
+    const WordAppender append = AppenderFor(style);
+    WordBuilder word;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        word.Clear();
+        append(source, word);
+        Append(word.View());
     }
 }
 

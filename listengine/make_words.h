@@ -16,6 +16,9 @@ public:
     virtual ~WordSink() = default;
     virtual void Append(std::string_view word) = 0;
     virtual void Finish() = 0;
+    // Makes count words of the style from source and appends them in order; a sink that can
+    // take whole blocks of lines at once does better than one word at a time.
+    virtual void AppendMade(Style style, RandomSource& source, std::uint64_t count);
 
 protected:
     WordSink() = default;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string_view>
 
@@ -24,9 +25,17 @@ public:
         text.copy(m_bytes.data(), text.size());
     }
 
-    [[nodiscard]] std::string_view Text() const noexcept { return {m_bytes.data(), m_size}; }
-    [[nodiscard]] const char* PaddedBytes() const noexcept { return m_bytes.data(); }
-    [[nodiscard]] std::size_t Size() const noexcept { return m_size; }
+    // Writes the text at out, followed by padding up to kMaxSize bytes, and returns the text's end.
+    // The padding is written over by whatever comes next.
+    char* WriteAt(char* out) const noexcept
+    {
+        std::memcpy(out, m_bytes.data(), kMaxSize);
+        return out + m_size;
+    }
+
+    [[nodiscard]] constexpr std::string_view Text() const noexcept { return {m_bytes.data(), m_size}; }
+    [[nodiscard]] constexpr const char* PaddedBytes() const noexcept { return m_bytes.data(); }
+    [[nodiscard]] constexpr std::size_t Size() const noexcept { return m_size; }
 
 private:
     std::array<char, kMaxSize> m_bytes{};

@@ -32,15 +32,9 @@ RandomSource::RandomSource(std::uint64_t seed)
 }
 
 RandomSource::RandomSource(std::uint64_t seed, std::uint64_t stream)
-    : m_increment((stream << 1U) | 1U)
 {
+    m_generator.m_increment = (stream << 1U) | 1U;
     Seed(seed);
-}
-
-RandomSource::RandomSource(Script& script) noexcept
-    : RandomSource()
-{
-    m_script = &script;
 }
 
 void RandomSource::Seed()
@@ -51,23 +45,15 @@ void RandomSource::Seed()
 
 void RandomSource::Seed(std::uint64_t seed)
 {
-    m_state = 0;
+    m_generator.m_state = 0;
     NextBits();
-    m_state += seed;
+    m_generator.m_state += seed;
     NextBits();
 }
 
-std::uint32_t RandomSource::DrawNearBias(std::uint32_t n, std::uint64_t product)
+void RandomSource::Generator::ThrowEmptyRange()
 {
-    if (n == 0) {
-        throw std::invalid_argument("RandomSource::Draw: the range must hold at least one value");
-    }
-    // Low halves below 2^32 mod n are the ones that would favour some results: draw again.
-    const std::uint32_t threshold = (0U - n) % n;
-    while (static_cast<std::uint32_t>(product) < threshold) {
-        product = std::uint64_t{NextBits()} * n;
-    }
-    return static_cast<std::uint32_t>(product >> 32U);
+    throw std::invalid_argument("RandomSource::Draw: the range must hold at least one value");
 }
 
 } // namespace halvane

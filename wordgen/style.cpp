@@ -14,12 +14,16 @@ struct StyleFacts {
     std::string_view name;
     WordMaker maker;
     WordAppender appender;
+    LinesWriter lines;
 };
 
 constexpr std::array<StyleFacts, 3> kStyleFacts{{
-    {Style::ZhorCanon, "canon", MakeZhorCanonWord, AppendZhorCanonWord},
-    {Style::ZhorExtended, "extended", MakeZhorExtendedWord, AppendZhorExtendedWord},
-    {Style::Lumai, "lumai", MakeLumaiWord, AppendLumaiWord},
+    {Style::ZhorCanon, "canon", MakeZhorCanonWord, AppendZhorCanonWord,
+        WriteLines<WriteZhorWord<CanonGrammar, RandomSource::Generator>>},
+    {Style::ZhorExtended, "extended", MakeZhorExtendedWord, AppendZhorExtendedWord,
+        WriteLines<WriteZhorWord<ExtendedGrammar, RandomSource::Generator>>},
+    {Style::Lumai, "lumai", MakeLumaiWord, AppendLumaiWord,
+        WriteLines<WriteLumaiWord<LumaiShapes, RandomSource::Generator>>},
 }};
 
 const StyleFacts& FactsOf(Style style)
@@ -62,6 +66,11 @@ WordAppender AppenderFor(Style style)
 std::string_view DefaultFileName(Style style)
 {
     return FactsOf(style).style == Style::Lumai ? "lumaiwrd" : "zhorword";
+}
+
+LinesWriter LinesWriterFor(Style style)
+{
+    return FactsOf(style).lines;
 }
 
 } // namespace halvane

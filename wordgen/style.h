@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wordgen/word.h"
+#include "wordgen/word_lines.h"
 
 #include <array>
 #include <optional>
@@ -22,5 +23,6 @@ inline constexpr std::array<Style, 3> kAllStyles = {Style::ZhorCanon, Style::Zho
 // The file name, without extension, that saving proposes after words of this style: "zhorword"
 // for both Zhor styles, "lumaiwrd" for Lumai.
 [[nodiscard]] std::string_view DefaultFileName(Style style);
+[[nodiscard]] LinesWriter LinesWriterFor(Style style);
 
 } // namespace halvane

@@ -4,9 +4,8 @@
 
 namespace halvane {
 
-void WordBuilder::Overflow(std::size_t appended)
+void WordBuilder::NoRoom()
 {
-    m_size -= appended;
     throw std::length_error("WordBuilder: word longer than the builder holds");
 }
 

@@ -3,7 +3,6 @@
 #include "wordgen/piece.h"
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,12 +18,24 @@ public:
     // Throws std::length_error when the piece does not fit, and leaves the word as it was.
     void Append(const Piece& piece)
     {
-        // Copying first is safe: the slack after kCapacity takes a whole padded piece.
-        std::memcpy(m_chars + m_size, piece.PaddedBytes(), Piece::kMaxSize);
-        m_size += piece.Size();
-        if (m_size > kCapacity) [[unlikely]] {
-            Overflow(piece.Size());
+        if (piece.Size() > kCapacity - m_size) [[unlikely]] {
+            NoRoom();
         }
+        // The slack after kCapacity takes a whole padded piece.
+        m_size = static_cast<std::size_t>(piece.WriteAt(m_chars + m_size) - m_chars);
+    }
+
+    // Appends what write(end) writes from the word's end on and returns the end of: at most
+    // `longest` characters, and padding after them up to Piece::kMaxSize bytes.
+    // Throws std::length_error, before calling write, when `longest` more characters would not
+    // fit, and leaves the word as it was.
+    template <std::size_t longest, typename Write> void AppendWritten(Write&& write)
+    {
+        static_assert(longest <= kCapacity, "the builder cannot hold the longest word");
+        if (m_size > kCapacity - longest) [[unlikely]] {
+            NoRoom();
+        }
+        m_size = static_cast<std::size_t>(write(m_chars + m_size) - m_chars);
     }
 
     void Clear() noexcept { m_size = 0; }
@@ -34,10 +45,18 @@ public:
     [[nodiscard]] std::string Take() const { return {m_chars, m_size}; }
 
 private:
-    [[noreturn]] void Overflow(std::size_t appended);
+    [[noreturn]] static void NoRoom();
 
     char m_chars[kCapacity + Piece::kMaxSize]{};
     std::size_t m_size = 0;
 };
+
+// The word that write(out) writes into an empty builder (see AppendWritten).
+template <std::size_t longest, typename Write> std::string MakeWritten(Write&& write)
+{
+    WordBuilder word;
+    word.AppendWritten<longest>(write);
+    return word.Take();
+}
 
 } // namespace halvane

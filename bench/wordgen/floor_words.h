@@ -2,44 +2,35 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace halvane::bench {
 
-// The three grammars written as tightly as we know how, beside the program's makers: the same
-// generator and draws, straight-line code over fixed tables, letters written into a buffer.
-// For the same seed they make the same words as the program; the benchmarks measure the
-// program's makers against them.
-class FloorSource {
+// The three grammars written as tightly as we know how, to measure the program's makers against:
+// the same generator, seeding and bounded draws, every shape unrolled at compile time into
+// straight-line code over fixed tables, the generator's state in registers, letters written
+// straight into the output block. For the same seed they write the same bytes as
+// `halvane-words STYLE -s SEED -n COUNT`; nothing here is shared with the program.
+
+enum class FloorStyle { Canon, Extended, Lumai };
+
+// Receives each full block, and the last one.
+class FloorOutput {
 public:
-    explicit FloorSource(std::uint64_t seed);
-    std::uint32_t Draw(std::uint32_t n)
-    {
-        std::uint64_t product = std::uint64_t{Bits()} * n;
-        if (static_cast<std::uint32_t>(product) < n) [[unlikely]] {
-            const std::uint32_t threshold = (0U - n) % n;
-            while (static_cast<std::uint32_t>(product) < threshold) {
-                product = std::uint64_t{Bits()} * n;
-            }
-        }
-        return static_cast<std::uint32_t>(product >> 32U);
-    }
+    virtual ~FloorOutput() = default;
+    virtual void Write(std::string_view block) = 0;
 
-private:
-    std::uint32_t Bits()
-    {
-        const std::uint64_t old = m_state;
-        m_state = old * 6364136223846793005ULL + 1442695040888963407ULL;
-        const auto xorShifted = static_cast<std::uint32_t>(((old >> 18U) ^ old) >> 27U);
-        const auto rotation = static_cast<std::uint32_t>(old >> 59U);
-        return (xorShifted >> rotation) | (xorShifted << ((0U - rotation) & 31U));
-    }
-
-    std::uint64_t m_state = 0;
+protected:
+    FloorOutput() = default;
+    FloorOutput(const FloorOutput&) = default;
+    FloorOutput& operator=(const FloorOutput&) = default;
 };
 
-// Each writes one word at out (which has room for 72 characters) and returns its length.
-std::size_t FloorCanonWord(FloorSource& source, char* out);
-std::size_t FloorExtendedWord(FloorSource& source, char* out);
-std::size_t FloorLumaiWord(FloorSource& source, char* out);
+// The size of the blocks given to FloorOutput, as the tool's.
+inline constexpr std::size_t kFloorBlockSize = std::size_t{1} << 20;
+
+// Makes count words of the style from the seed, each followed by "\n", into blocks of
+// kFloorBlockSize bytes at most.
+void WriteFloorWords(FloorStyle style, std::uint64_t seed, std::uint64_t count, FloorOutput& output);
 
 } // namespace halvane::bench

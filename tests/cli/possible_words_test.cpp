@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -75,35 +76,31 @@ TEST(WordCountTest, AddsAndMultipliesExactlyPastSixtyFourBits)
 
 // A made-up grammar in which different shapes and picks reach the same text: "ab" is both
 // the one-slot shape and "a" + "b"; "aab" is "a" + "ab".
-class OverlappingGrammarTest : public ::testing::Test {
-protected:
-    const SyllableTable m_whole = SyllableTable::Uniform({"ab"});
-    const SyllableTable m_first = SyllableTable::Uniform({"a"});
-    const SyllableTable m_rest = SyllableTable::Weighted({{"b", 3}, {"ab", 1}});
-    const ShapeList m_oneSlot = {{Pick(m_whole)}};
-    const ShapeList m_twoSlots = {{Pick(m_first), Pick(m_rest)}, {Pick(m_whole)}};
-    const ZhorGrammar m_grammar{m_twoSlots, m_oneSlot, 3};
-};
+constexpr SyllableTable kWhole = SyllableTable::Uniform({"ab"});
+constexpr SyllableTable kFirst = SyllableTable::Uniform({"a"});
+constexpr SyllableTable kRest = SyllableTable::Weighted({{"b", 3}, {"ab", 1}});
+constexpr std::array<Shape, 1> kOneSlot = {{{Pick(kWhole)}}};
+constexpr std::array<Shape, 2> kTwoSlots = {{{Pick(kFirst), Pick(kRest)}, {Pick(kWhole)}}};
+constexpr ZhorGrammar kOverlapping{kTwoSlots, kOneSlot, 3};
 
-TEST_F(OverlappingGrammarTest, CountsATextReachedSeveralWaysOnce)
+TEST(OverlappingGrammarTest, CountsATextReachedSeveralWaysOnce)
 {
-    EXPECT_EQ(DistinctFillings(m_twoSlots), (std::vector<std::string>{"aab", "ab"}));
+    EXPECT_EQ(DistinctFillings(kTwoSlots), (std::vector<std::string>{"aab", "ab"}));
 }
 
-TEST_F(OverlappingGrammarTest, ZhorCountMatchesEveryWordTheMakerMakes)
+TEST(OverlappingGrammarTest, ZhorCountMatchesEveryWordTheMakerMakes)
 {
-    const std::vector<std::string> words
-        = EveryResult([&](RandomSource& source) { return MakeZhorWord(m_grammar, source); });
+    const std::vector<std::string> words = EveryResult(MakeZhorWord<kOverlapping, WalkingSource>);
     // Parts "ab" and "aab": 2 + 4 + 8 words.
     EXPECT_EQ(words.size(), 14U);
-    EXPECT_EQ(CountPossibleZhorWords(m_grammar), WordCount(words.size()));
+    EXPECT_EQ(CountPossibleZhorWords(kOverlapping), WordCount(words.size()));
 }
 
 TEST(PossibleWordsTest, RefusesPartsThatHoldAHyphen)
 {
     // With a hyphen inside a part, "a-a" would be one part and two parts at once.
     const SyllableTable parts = SyllableTable::Uniform({"a", "a-a"});
-    const ShapeList shapes = {{Pick(parts)}};
+    const std::array<Shape, 1> shapes = {{{Pick(parts)}}};
     const ZhorGrammar grammar{shapes, shapes, 2};
     EXPECT_THROW((void)CountPossibleZhorWords(grammar), std::invalid_argument);
 }
@@ -111,7 +108,7 @@ TEST(PossibleWordsTest, RefusesPartsThatHoldAHyphen)
 TEST(PossibleWordsTest, LumaiCountIsEveryWordTheRealMakerCanMake)
 {
     // Every sequence of draws, 27 million of them, through the maker itself.
-    const std::vector<std::string> words = EveryResult(MakeLumaiWord);
+    const std::vector<std::string> words = EveryResult(MakeLumaiWordOf<LumaiShapes, WalkingSource>);
     const std::vector<std::string> fillings = DistinctFillings(LumaiShapes);
     EXPECT_EQ(words, fillings);
     EXPECT_EQ(CountPossibleWords(Style::Lumai), WordCount(words.size()));
@@ -120,7 +117,7 @@ TEST(PossibleWordsTest, LumaiCountIsEveryWordTheRealMakerCanMake)
 
 struct ZhorCase {
     Style style;
-    std::string (*makePart)(RandomSource&);
+    std::string (*makePart)(WalkingSource&);
     std::uint32_t maxParts;
     const char* count;
 };
@@ -128,8 +125,9 @@ struct ZhorCase {
 TEST(PossibleWordsTest, ZhorCountsAgreeWithEveryPartTheRealMakersMake)
 {
     const ZhorCase cases[] = {
-        {Style::ZhorCanon, MakeCanonPart, kCanonMaxParts, "9202031616855"},
-        {Style::ZhorExtended, MakeExtendedPart, kExtendedMaxParts, "3034218186640666890600"},
+        {Style::ZhorCanon, MakeZhorPart<CanonGrammar, WalkingSource>, kCanonMaxParts, "9202031616855"},
+        {Style::ZhorExtended, MakeZhorPart<ExtendedGrammar, WalkingSource>, kExtendedMaxParts,
+            "3034218186640666890600"},
     };
     for (const ZhorCase& c : cases) {
         SCOPED_TRACE(std::string(StyleName(c.style)));

@@ -13,14 +13,9 @@ namespace halvane::testing {
 // like an odometer whose wheels are the draws the last run took.
 //
 //     WalkingSource source;
-//     do { seen.insert(MakeLumaiWord(source)); } while (source.Advance());
-class WalkingSource final : public RandomSource, private RandomSource::Script {
+//     do { seen.insert(MakeLumaiWordOf<LumaiShapes>(source)); } while (source.Advance());
+class WalkingSource {
 public:
-    WalkingSource()
-        : RandomSource(static_cast<RandomSource::Script&>(*this))
-    {
-    }
-
     // Moves to the next sequence; false when every sequence has been walked.
     bool Advance()
     {
@@ -32,8 +27,7 @@ public:
         return !m_wheels.empty();
     }
 
-private:
-    std::uint32_t ScriptedDraw(std::uint32_t n) override
+    std::uint32_t Draw(std::uint32_t n)
     {
         if (n == 0) {
             throw std::invalid_argument("WalkingSource: Draw(0)");
@@ -47,6 +41,7 @@ private:
         return m_wheels[m_taken++].value;
     }
 
+private:
     struct Wheel {
         std::uint32_t value;
         std::uint32_t range;

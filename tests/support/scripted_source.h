@@ -1,5 +1,6 @@
 #pragma once
 
+#include "wordgen/draw_source.h"
 #include "wordgen/random_source.h"
 
 #include <cstddef>
@@ -15,7 +16,7 @@ namespace halvane::testing {
 // A random source that plays back a fixed list of draws, so that a test can pin every choice a
 // maker makes. Each scripted value names the range it expects: a draw from a different range,
 // a value outside its range, or a draw past the end of the script fails the test by throwing.
-class ScriptedSource final : public RandomSource, private RandomSource::Script {
+class ScriptedSource {
 public:
     struct Step {
         std::uint32_t range; // the n of Draw(n) this step answers
@@ -27,17 +28,11 @@ public:
     {
     }
     explicit ScriptedSource(std::vector<Step> steps)
-        : RandomSource(static_cast<RandomSource::Script&>(*this))
-        , m_steps(std::move(steps))
+        : m_steps(std::move(steps))
     {
     }
 
-    // True when every scripted draw was taken.
-    [[nodiscard]] bool Finished() const { return m_next == m_steps.size(); }
-    [[nodiscard]] std::size_t Taken() const { return m_next; }
-
-private:
-    std::uint32_t ScriptedDraw(std::uint32_t n) override
+    std::uint32_t Draw(std::uint32_t n)
     {
         if (m_next >= m_steps.size()) {
             throw std::logic_error(
@@ -51,30 +46,36 @@ private:
         return step.value;
     }
 
+    // True when every scripted draw was taken.
+    [[nodiscard]] bool Finished() const { return m_next == m_steps.size(); }
+    [[nodiscard]] std::size_t Taken() const { return m_next; }
+
+private:
     std::vector<Step> m_steps;
     std::size_t m_next = 0;
 };
 
 // Counts the draws it passes on to a real source.
-class CountingSource final : public RandomSource, private RandomSource::Script {
+class CountingSource {
 public:
     explicit CountingSource(std::uint64_t seed)
-        : RandomSource(static_cast<RandomSource::Script&>(*this))
-        , m_real(seed)
+        : m_real(seed)
     {
     }
 
-    [[nodiscard]] std::size_t Draws() const { return m_draws; }
-
-private:
-    std::uint32_t ScriptedDraw(std::uint32_t n) override
+    std::uint32_t Draw(std::uint32_t n)
     {
         ++m_draws;
         return m_real.Draw(n);
     }
 
+    [[nodiscard]] std::size_t Draws() const { return m_draws; }
+
+private:
     RandomSource m_real;
     std::size_t m_draws = 0;
 };
+
+static_assert(DrawSource<ScriptedSource> && DrawSource<CountingSource>);
 
 } // namespace halvane::testing

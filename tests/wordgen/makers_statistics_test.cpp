@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -203,7 +204,9 @@ TEST(MakersStatisticsTest, LumaiDistributions)
 // ---- Mutants: the program's own building blocks with one fault each.
 
 // A copy of shapes with every pick from `from` taken from `to` instead.
-ShapeList Retabled(ShapeList shapes, const SyllableTable& from, const SyllableTable& to)
+template <std::size_t N>
+constexpr std::array<Shape, N> Retabled(
+    std::array<Shape, N> shapes, const SyllableTable& from, const SyllableTable& to)
 {
     for (Shape& shape : shapes) {
         for (Slot& slot : shape) {
@@ -215,53 +218,57 @@ ShapeList Retabled(ShapeList shapes, const SyllableTable& from, const SyllableTa
     return shapes;
 }
 
-Maker LumaiMaker(ShapeList shapes)
-{
-    return [shapes = std::move(shapes)](RandomSource& source) {
-        const std::uint32_t sum = source.Draw(6) + source.Draw(6);
-        WordBuilder word;
-        AppendShape(shapes[sum], source, word);
-        return word.Take();
-    };
-}
+// C V and V C swapped: 2/36 against 3/36.
+constexpr std::array<Shape, 11> kLumaiShapesSwapped = [] {
+    std::array<Shape, 11> shapes = LumaiShapes;
+    std::swap(shapes[1], shapes[2]);
+    return shapes;
+}();
 
 TEST(MakersStatisticsTest, CatchesLumaiShapesInTheWrongOrder)
 {
-    ShapeList swapped = LumaiShapes;
-    std::swap(swapped[1], swapped[2]); // C V and V C: 2/36 against 3/36
-    const Tally tally = TallyLumai(LumaiMaker(swapped), kMutantLumaiWords);
+    const Tally tally = TallyLumai(MakeLumaiWordOf<kLumaiShapesSwapped, RandomSource>, kMutantLumaiWords);
     EXPECT_EQ(Failing(LumaiChecks(tally)), std::vector<std::string>{"shape"});
 }
 
+// "a" 5 and "aa" 2 instead of 6 and 1: the same total, so only the frequencies tell.
+constexpr SyllableTable kWrongLumaiVowel
+    = SyllableTable::Weighted({{"a", 5}, {"aa", 2}, {"ae", 2}, {"ai", 4}, {"e", 2}, {"ee", 2}, {"ei", 1},
+        {"ea", 1}, {"eo", 1}, {"i", 1}, {"ii", 2}, {"o", 3}, {"oo", 4}, {"oa", 3}, {"ou", 3}});
+constexpr std::array<Shape, 11> kLumaiShapesWrongVowel = Retabled(LumaiShapes, LumaiVowel, kWrongLumaiVowel);
+
 TEST(MakersStatisticsTest, CatchesALumaiWeightOffByOne)
 {
-    // "a" 5 and "aa" 2 instead of 6 and 1: the same total, so only the frequencies tell.
-    const SyllableTable wrongVowel
-        = SyllableTable::Weighted({{"a", 5}, {"aa", 2}, {"ae", 2}, {"ai", 4}, {"e", 2}, {"ee", 2}, {"ei", 1},
-            {"ea", 1}, {"eo", 1}, {"i", 1}, {"ii", 2}, {"o", 3}, {"oo", 4}, {"oa", 3}, {"ou", 3}});
-    const Tally tally
-        = TallyLumai(LumaiMaker(Retabled(LumaiShapes, LumaiVowel, wrongVowel)), kMutantLumaiWords);
+    const Tally tally = TallyLumai(MakeLumaiWordOf<kLumaiShapesWrongVowel, RandomSource>, kMutantLumaiWords);
     EXPECT_EQ(Failing(LumaiChecks(tally)), std::vector<std::string>{"LumaiVowel"});
 }
 
+constexpr std::array<Shape, 5> kCanonShapeTwice = [] {
+    std::array<Shape, 5> shapes = CanonConsonantShapes;
+    shapes[3] = shapes[4];
+    return shapes;
+}();
+constexpr ZhorGrammar kCanonWithAShapeTwice{kCanonShapeTwice, CanonVowelShapes, kCanonMaxParts};
+
 TEST(MakersStatisticsTest, CatchesACanonShapeWrittenTwice)
 {
-    ShapeList consonantShapes = CanonConsonantShapes;
-    consonantShapes[3] = consonantShapes[4];
-    const ZhorGrammar grammar{consonantShapes, CanonVowelShapes, kCanonMaxParts};
-    const Tally tally = TallyZhor([&](RandomSource& source) { return MakeZhorWord(grammar, source); },
-        testing::CanonRecognizer(), kMutantZhorWords);
+    const Tally tally = TallyZhor(
+        MakeZhorWord<kCanonWithAShapeTwice, RandomSource>, testing::CanonRecognizer(), kMutantZhorWords);
     const std::vector<std::string> failing = Failing(ZhorChecks(tally, ref::Canon));
     EXPECT_NE(std::find(failing.begin(), failing.end(), "consonant-led shape"), failing.end());
 }
 
+constexpr SyllableTable kShortExtendedVowel = SyllableTable::Uniform({"a", "aa", "e", "ee", "o"});
+constexpr std::array<Shape, 5> kShortVowelConsonantShapes
+    = Retabled(ExtendedConsonantShapes, ExtendedVowel, kShortExtendedVowel);
+constexpr std::array<Shape, 5> kShortVowelVowelShapes
+    = Retabled(ExtendedVowelShapes, ExtendedVowel, kShortExtendedVowel);
+constexpr ZhorGrammar kExtendedWithAShortVowel{
+    kShortVowelConsonantShapes, kShortVowelVowelShapes, kExtendedMaxParts};
+
 TEST(MakersStatisticsTest, CatchesAnExtendedTableMissingAnEntry)
 {
-    const SyllableTable shortVowel = SyllableTable::Uniform({"a", "aa", "e", "ee", "o"});
-    const ShapeList consonantShapes = Retabled(ExtendedConsonantShapes, ExtendedVowel, shortVowel);
-    const ShapeList vowelShapes = Retabled(ExtendedVowelShapes, ExtendedVowel, shortVowel);
-    const ZhorGrammar grammar{consonantShapes, vowelShapes, kExtendedMaxParts};
-    const Tally tally = TallyZhor([&](RandomSource& source) { return MakeZhorWord(grammar, source); },
+    const Tally tally = TallyZhor(MakeZhorWord<kExtendedWithAShortVowel, RandomSource>,
         testing::ExtendedRecognizer(), kMutantZhorWords);
     EXPECT_EQ(Failing(ZhorChecks(tally, ref::Extended)), std::vector<std::string>{"ExtendedVowel"});
 }

@@ -137,6 +137,47 @@ TEST(RandomSourceTest, FixedSeedGivesThesePinnedDraws)
     EXPECT_EQ(fromDefault, (std::vector<std::uint32_t>{4284055079U, 228197283U, 933663892U, 1654976139U}));
 }
 
+// One draw of each range on the generator, each range a constant, as in the makers.
+template <std::uint32_t... ranges>
+std::vector<std::uint32_t> ConstantRangeDraws(RandomSource::Generator& generator)
+{
+    return {generator.Draw(ranges)...};
+}
+
+TEST(RandomSourceTest, WithGeneratorDrawsAsTheSourceAndCarriesOnWhereItStopped)
+{
+    // Ranges the compiler sees as constants, among them one that rejects nearly half of its
+    // candidates, against the same ranges given at run time.
+    RandomSource run(kSeed);
+    RandomSource plain(kSeed);
+    const std::vector<std::uint32_t> ranges = {36, 6, (1U << 31U) + 1U, 3U << 30U, 9, (1U << 31U) + 1U};
+    for (int round = 0; round < 200; ++round) {
+        const std::vector<std::uint32_t> made = run.WithGenerator([](RandomSource::Generator& generator) {
+            return ConstantRangeDraws<36, 6, (1U << 31U) + 1U, 3U << 30U, 9, (1U << 31U) + 1U>(generator);
+        });
+        std::vector<std::uint32_t> expected;
+        expected.reserve(ranges.size());
+        for (const std::uint32_t n : ranges) {
+            expected.push_back(plain.Draw(n));
+        }
+        ASSERT_EQ(made, expected) << "round " << round;
+    }
+    EXPECT_EQ(run.NextBits(), plain.NextBits());
+
+    // The draws taken before use() throws count too.
+    EXPECT_THROW(run.WithGenerator([](RandomSource::Generator& generator) {
+        generator.Draw(6);
+        generator.Draw(6);
+        throw std::runtime_error("stopped");
+    }),
+        std::runtime_error);
+    plain.Draw(6);
+    plain.Draw(6);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(run.Draw(kMax), plain.Draw(kMax));
+    }
+}
+
 TEST(RandomSourceTest, SeedFromTheClockGivesDifferentSequences)
 {
     RandomSource first;

@@ -103,6 +103,14 @@ TEST(SyllableTableTest, InvalidTablesThrow)
     EXPECT_THROW(SyllableTable::Weighted({{"a", 1}, {"b", 0}}), std::invalid_argument);
     EXPECT_THROW(
         SyllableTable::Weighted({{"a", SyllableTable::kMaxDrawRange}, {"b", 1}}), std::invalid_argument);
+    // One entry more than kMaxEntries, then kMaxEntries.
+    static_assert(SyllableTable::kMaxEntries == 32);
+    EXPECT_THROW(
+        SyllableTable::Uniform({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o",
+            "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "A", "B", "C", "D", "E", "F", "G"}),
+        std::invalid_argument);
+    EXPECT_NO_THROW(SyllableTable::Uniform({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+        "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z", "A", "B", "C", "D", "E", "F"}));
     EXPECT_NO_THROW(SyllableTable::Uniform({"eightchr"}));
     EXPECT_NO_THROW(SyllableTable::Weighted({{"a", SyllableTable::kMaxDrawRange}}));
 }

@@ -38,5 +38,24 @@ TEST(WordBuilderTest, ClearedBuilderStartsANewWord)
     EXPECT_EQ(word.View(), "Ka");
 }
 
+TEST(WordBuilderTest, WrittenAppendRefusesBeforeWritingWhenTheLongestMightNotFit)
+{
+    WordBuilder word;
+    word.Append(Piece("Ka"));
+    bool written = false;
+    const auto writeSoo = [&](char* at) {
+        written = true;
+        return Piece("Soo").WriteAt(at);
+    };
+    // What is written must fit, however long it turns out: room is checked for the longest.
+    EXPECT_THROW(word.AppendWritten<WordBuilder::kCapacity - 1>(writeSoo), std::length_error);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(word.View(), "Ka");
+
+    word.AppendWritten<WordBuilder::kCapacity - 2>(writeSoo);
+    EXPECT_EQ(word.View(), "KaSoo");
+    EXPECT_EQ(MakeWritten<3>(writeSoo), "Soo");
+}
+
 } // namespace
 } // namespace halvane
