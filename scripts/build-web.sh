@@ -32,7 +32,8 @@ emcmake "$root/scripts/configure.sh" "$build" \
     -DHALVANE_BUILD_GUI=OFF -DHALVANE_BUILD_TESTS=OFF -DHALVANE_BUILD_BENCHMARKS=OFF
 cmake --build "$build" --parallel "$(nproc)" --target halvane-core
 
-cp "$build/web/halvane-core.js" "$root/web/site/index.html" "$root/web/site/zhorword.css" \
+# The page as the configure made it, with the version and release date filled in.
+cp "$build/web/halvane-core.js" "$build/generated/site/index.html" "$root/web/site/zhorword.css" \
     "$root/web/site/zhorword.js" "$out/"
 cp "$root/app/icons/org.example.halvane.WordGenerator.svg" "$out/icon.svg"
 echo "Built the site in $out"
