@@ -1,19 +1,11 @@
 #!/bin/bash
 # Checks the project's own code with clang-format (.clang-format) and clang-tidy (.clang-tidy),
 # both of LLVM 14: other versions format differently and bring other checks.
-#   lint.sh [BUILD_DIR]     BUILD_DIR: a configured and built tree (default build/test), whose
-#                           compile database and generated headers clang-tidy reads
-#   lint.sh --tools-present exits 0 when the LLVM 14 tools lint needs are installed
+#   lint.sh [BUILD_DIR]     BUILD_DIR: a configured and built Ninja tree (default build/test),
+#                           whose compile database, generated headers and record of what each
+#                           unit read clang-tidy uses
 # Prints what it finds and exits 1 if anything is found.
 set -euo pipefail
-
-tools=(clang-format-14 clang-tidy-14 python3)
-if [ "${1:-}" = "--tools-present" ]; then
-    for tool in "${tools[@]}"; do
-        command -v "$tool" >/dev/null || exit 1
-    done
-    exit 0
-fi
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/test}" && pwd)
