@@ -2,7 +2,7 @@
 # Builds the browser edition with Debian's emscripten: build-web.sh OUT makes a static site in
 # OUT (index.html, its style sheet, its scripts with the WebAssembly inside, the icon) that
 # works from any static host and opened from a local folder. No server code.
-# Installs emscripten first when it is missing (with the other test tools).
+# Installs emscripten first when it is missing.
 set -eu
 
 if [ $# -ne 1 ]; then
@@ -14,12 +14,13 @@ mkdir -p "$1"
 out=$(cd "$1" && pwd)
 build="$root/build/cross-web"
 
-command -v emcmake >/dev/null || "$root/scripts/install-deps.sh" test
+command -v emcmake >/dev/null || "$root/scripts/install-deps.sh" web
 
-# emscripten builds its C and C++ libraries on first use, into a writable cache (the packaged
-# one is read-only; an empty EM_FROZEN_CACHE unfreezes). That first build takes 15 to 40
-# minutes on two cores, so the cache lives outside the work tree and outlasts a fresh clone.
-export EM_CACHE="${EM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/halvane/emscripten-3.1.6}" EM_FROZEN_CACHE=
+# Debian's emscripten comes with its C and C++ libraries built, in each variant the page links
+# (WebAssembly exceptions included), in a read-only cache: nothing of emscripten's own is
+# compiled here. Were a variant missing, emscripten would stop and say which, instead of
+# building its libraries for half an hour. The packaged cache, whatever the environment names.
+unset EM_CACHE EM_FROZEN_CACHE
 # Its optimiser needs acorn, which Debian installs for its own node only.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
@@ -32,7 +33,8 @@ emcmake "$root/scripts/configure.sh" "$build" \
     -DHALVANE_BUILD_GUI=OFF -DHALVANE_BUILD_TESTS=OFF -DHALVANE_BUILD_BENCHMARKS=OFF
 cmake --build "$build" --parallel "$(nproc)" --target halvane-core
 
-cp "$build/web/halvane-core.js" "$root/web/site/index.html" "$root/web/site/zhorword.css" \
+# The page as the configure made it, with the version and release date filled in.
+cp "$build/web/halvane-core.js" "$build/generated/site/index.html" "$root/web/site/zhorword.css" \
     "$root/web/site/zhorword.js" "$out/"
 cp "$root/app/icons/org.example.halvane.WordGenerator.svg" "$out/icon.svg"
 echo "Built the site in $out"

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Cross-builds the command-line tool for 64-bit Windows, as one static executable that needs no
 # DLL beside it:  build-windows.sh OUT  makes OUT/halvane-words.exe.
-# Installs Debian's mingw-w64 first when it is missing (with the other test tools).
+# Installs Debian's mingw-w64 first when it is missing.
 set -eu
 
 if [ $# -ne 1 ]; then
@@ -13,7 +13,7 @@ mkdir -p "$1"
 out=$(cd "$1" && pwd)
 build="$root/build/cross-windows"
 
-command -v x86_64-w64-mingw32-g++-posix >/dev/null || "$root/scripts/install-deps.sh" test
+command -v x86_64-w64-mingw32-g++-posix >/dev/null || "$root/scripts/install-deps.sh" windows
 
 # Static libgcc, libstdc++ and winpthread: the .exe runs on a bare Windows. -O2 as in the Linux
 # build: at -O3 g++ 12 warns falsely (-Wrestrict) inside std::string.

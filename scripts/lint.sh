@@ -1,19 +1,11 @@
 #!/bin/bash
 # Checks the project's own code with clang-format (.clang-format) and clang-tidy (.clang-tidy),
 # both of LLVM 14: other versions format differently and bring other checks.
-#   lint.sh [BUILD_DIR]     BUILD_DIR: a configured and built tree (default build/test), whose
-#                           compile database and generated headers clang-tidy reads
-#   lint.sh --tools-present exits 0 when the LLVM 14 tools lint needs are installed
+#   lint.sh [BUILD_DIR]     BUILD_DIR: a configured and built Ninja tree (default build/test),
+#                           whose compile database, generated headers and record of what each
+#                           unit read clang-tidy uses
 # Prints what it finds and exits 1 if anything is found.
 set -euo pipefail
-
-tools=(clang-format-14 clang-tidy-14 run-clang-tidy-14)
-if [ "${1:-}" = "--tools-present" ]; then
-    for tool in "${tools[@]}"; do
-        command -v "$tool" >/dev/null || exit 1
-    done
-    exit 0
-fi
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/test}" && pwd)
@@ -46,15 +38,12 @@ status=0
 echo "clang-format: ${#sources[@]} files"
 clang-format-14 --dry-run --Werror "${sources[@]}" || status=1
 
-# clang-tidy: every translation unit of the compile database inside the areas, one per core;
-# headers are checked through the units that include them. run-clang-tidy echoes each command
-# and clang-tidy counts the warnings it suppressed: only the findings are kept.
+# clang-tidy: the compile database's units inside the areas, one per processor; headers are
+# checked through the units that include them. A unit found clean is checked again only when it,
+# a header it reads, its command or the checks change (lint-tidy.py keeps the records).
 escaped_root=$(printf '%s' "$root" | sed 's/[][\.*^$+?(){}|]/\\&/g')
 area_pattern="^$escaped_root/($(IFS='|' && echo "${areas[*]}"))/"
-echo "clang-tidy: the compile database's units under ${areas[*]}"
-run-clang-tidy-14 -p "$build" -j "$(nproc)" -quiet -clang-tidy-binary clang-tidy-14 \
-    -header-filter "$area_pattern" "$area_pattern" 2>&1 |
-    { grep -Ev '^clang-tidy-14 |^[0-9]+ warnings? generated\.$' || true; } || status=1
+python3 "$root/scripts/lint-tidy.py" "$build" "$area_pattern" "$area_pattern" || status=1
 
 if [ "$status" -eq 0 ]; then
     echo "lint: clean"

@@ -3,12 +3,13 @@
 #   1. the tool cross-built for Windows and the browser edition built with emscripten, then a
 #      build with warnings as errors, and every CTest test in it (the package checks, the
 #      Windows tool under Wine, the browser edition in headless Chromium, the screen reader's view);
-#   2. lint: clang-format and clang-tidy over the project's own code, skipped with a notice
-#      where LLVM 14's tools cannot be installed;
+#   2. lint: clang-format over the project's own code, and clang-tidy over the units that
+#      changed since they were last clean;
 #   3. a short run of each benchmark, to show that it runs (figures: run them on their own);
 #   4. a build with AddressSanitizer, UndefinedBehaviorSanitizer and the standard library's
 #      assertions, and every test in it.
-# Every stage runs even when an earlier one failed, unless it needs that one's build; the
+# Every stage runs even when an earlier one failed, unless it needs that one's build; a stage
+# whose tools cannot be installed here (Windows, browser, lint) is skipped with a notice. The
 # summary at the end gives each stage's result and time, and the exit status is 1 if any failed.
 set -uo pipefail
 
@@ -30,8 +31,8 @@ cpu_seconds()
 cpu_record=$(mktemp)
 trap 'rm -f "$cpu_record"' EXIT
 
-# stage NAME COMMAND...: runs one stage, timed, and records its result. A command that
-# returns 77 skipped its stage (and said why).
+# stage NAME COMMAND...: runs one stage, timed, and records its result; returns 0 only when it
+# passed. A command that returns 77 skipped its stage (and said why).
 stage()
 {
     local name=$1 start=$SECONDS cpu cpu_start status=0 result took
@@ -53,7 +54,7 @@ stage()
     took=$(printf '%5d s elapsed, %5d s processor' $((SECONDS - start)) $((cpu - cpu_start)))
     summary+=("$(printf '%-8s %s  %s' "$result" "$took" "$name")")
     echo "<== $name: $result, $took"
-    [ "$result" != FAILED ]
+    [ "$result" = passed ]
 }
 
 # ccache keeps compiled objects between runs on the same machine (in ~/.cache/ccache), so
@@ -73,15 +74,18 @@ run_tests()
     ctest --test-dir "$1" --output-on-failure --parallel "$jobs"
 }
 
-# Lint needs LLVM 14's clang-format and clang-tidy, which not every system offers: without
-# them the other checks still run.
-lint()
+# with_tools GROUP WHAT COMMAND...: runs COMMAND once install-deps.sh has installed GROUP;
+# where that cannot be done, says so and skips the stage. Not every system offers mingw-w64
+# and Wine, emscripten and Chromium, or LLVM 14's clang-format and clang-tidy.
+with_tools()
 {
-    if ! "$root/scripts/lint.sh" --tools-present && ! "$root/scripts/install-deps.sh" lint; then
-        echo "notice: LLVM 14's clang-format and clang-tidy cannot be installed here: lint skipped"
+    local group=$1 what=$2
+    shift 2
+    if ! "$root/scripts/install-deps.sh" "$group"; then
+        echo "notice: $what cannot be installed here: stage skipped"
         return 77
     fi
-    "$root/scripts/lint.sh" "$1"
+    "$@"
 }
 
 smoke_benchmarks()
@@ -100,14 +104,16 @@ stage "install missing packages" "$root/scripts/install-deps.sh" test || exit 1
 # Windows under Wine against the Linux tool, the browser edition in headless Chromium. Empty
 # values keep a stale cache entry from naming a build that failed.
 cross_args=(-DHALVANE_WINDOWS_TOOL= -DHALVANE_WEB_SITE=)
-stage "Windows cross-build" "$root/scripts/build-windows.sh" "$root/build/windows" &&
+stage "Windows cross-build" with_tools windows "mingw-w64 or Wine" \
+    "$root/scripts/build-windows.sh" "$root/build/windows" &&
     cross_args[0]=-DHALVANE_WINDOWS_TOOL="$root/build/windows/halvane-words.exe"
-stage "browser edition build" "$root/scripts/build-web.sh" "$root/build/web" &&
+stage "browser edition build" with_tools web "emscripten or Chromium" \
+    "$root/scripts/build-web.sh" "$root/build/web" &&
     cross_args[1]=-DHALVANE_WEB_SITE="$root/build/web"
 
 if stage "build" build_tree "$build" -DHALVANE_BUILD_BENCHMARKS=ON "${cross_args[@]}"; then
     stage "tests" run_tests "$build"
-    stage "lint" lint "$build"
+    stage "lint" with_tools lint "LLVM 14's clang-format and clang-tidy" "$root/scripts/lint.sh" "$build"
     stage "benchmarks, one short run each" smoke_benchmarks
 fi
 
@@ -115,7 +121,10 @@ fi
 export ASAN_OPTIONS=detect_leaks=1:strict_init_order=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS="suppressions=$root/cmake/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-if stage "sanitizer build" build_tree "$sanitize_build" -DHALVANE_SANITIZE=ON -DHALVANE_BUILD_BENCHMARKS=OFF; then
+# -O1, as the sanitizers' own manuals advise: it compiles in two thirds of the time of -O2 and
+# finds the same faults (the -O2 build's own tests ran above).
+if stage "sanitizer build" build_tree "$sanitize_build" -DHALVANE_SANITIZE=ON -DHALVANE_BUILD_BENCHMARKS=OFF \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG"; then
     stage "sanitizer tests" run_tests "$sanitize_build"
 fi
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS

@@ -1,5 +1,6 @@
 #include "ui/NavAbout.h"
 
+#include "halvane/version.h"
 #include "ui/focus_ring.h"
 #include "ui/rz_label.h"
 #include "ui/web_link_label.h"
@@ -211,7 +212,7 @@ void TAboutBox::BuildPanel()
     QFont linkFont = ArialFont(13, true);
     linkFont.setUnderline(true);
     const LabelLayout labels[] = {
-        {"Version", {384, 24, 161, 17}, QStringLiteral("Version 1.1 ( 20 Feb 2002)"), ArialFont(13), Qt::blue,
+        {"Version", {384, 24, 161, 17}, QString::fromLatin1(halvane::kVersionLabel), ArialFont(13), Qt::blue,
             true},
         {"Copyright", {72, 56, 386, 18}, QStringLiteral("Copyright \u00A9 2002 by Brannoc Dunmere"),
             ArialFont(15, true)},

@@ -1,5 +1,6 @@
 #include "ui/ZhorMain.h"
 
+#include "halvane/version.h"
 #include "ui/accessible_interfaces.h"
 #include "ui/error_report.h"
 #include "ui/list_status.h"
@@ -50,7 +51,7 @@ TForm1::TForm1(QWidget* parent)
     halvane::InstallAccessibleInterfaces();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Halvane Alien Word Gen by Brannoc") + QString(45, QLatin1Char(' '))
-        + QStringLiteral("Version 1.1 ( 20 Feb 2002)"));
+        + QString::fromLatin1(halvane::kVersionLabel));
     setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
     resize(kOuterSize);
     m_words.SetCapacity(std::numeric_limits<int>::max()); // the view numbers its rows with int

@@ -1,6 +1,7 @@
 // The application object: its identity, and the error report for exceptions that leave event
 // handlers.
 
+#include "halvane/version.h"
 #include "tests/ui/qt_test_support.h"
 #include "ui/error_report.h"
 
@@ -46,7 +47,7 @@ private slots:
     {
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Halvane Alien Word Generator"));
         QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
-        QCOMPARE(QCoreApplication::applicationVersion(), QStringLiteral("1.1.0.0"));
+        QCOMPARE(QCoreApplication::applicationVersion(), QString::fromLatin1(halvane::kVersion));
         const QIcon icon = QApplication::windowIcon();
         QVERIFY(!icon.isNull());
         QVERIFY(icon.availableSizes().contains(QSize(32, 32)));

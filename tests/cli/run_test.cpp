@@ -2,6 +2,7 @@
 #include "cli/progress.h"
 #include "cli/run.h"
 #include "cli/word_sink.h"
+#include "halvane/version.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/made_words.h"
 #include "wordgen/possible_words.h"
@@ -66,7 +67,7 @@ TEST(RunTest, HelpAndVersionGoToStandardOutput)
 
     const Result version = RunInProcess({"--version"});
     EXPECT_EQ(version.status, kExitSuccess);
-    EXPECT_EQ(version.out, "1.1.0.0\n");
+    EXPECT_EQ(version.out, std::string(halvane::kVersion) + "\n");
     EXPECT_EQ(version.err, "");
 }
 

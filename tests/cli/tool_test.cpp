@@ -1,5 +1,6 @@
 #include "cli/block_sink.h"
 #include "cli/run.h"
+#include "halvane/version.h"
 #include "tests/cli/tool_process.h"
 #include "tests/support/file_faults.h"
 
@@ -52,7 +53,7 @@ struct StatusCase {
 TEST(ToolTest, ExitStatusesAndStreams)
 {
     const StatusCase cases[] = {
-        {{"--version"}, 0, "1.1.0.0\n", ""},
+        {{"--version"}, 0, std::string(halvane::kVersion) + "\n", ""},
         {{"canon", "--possible"}, 0, "9202031616855\n", ""},
         {{"lumai", "-n", "0"}, 0, "", ""},
         {{"lumai", "-n", "abc"}, 2, "", "halvane-words: -n: \"abc\" is not a whole number\n"},

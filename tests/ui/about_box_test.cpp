@@ -1,3 +1,4 @@
+#include "halvane/version.h"
 #include "tests/ui/qt_test_support.h"
 #include "ui/NavAbout.h"
 #include "ui/rz_label.h"
@@ -253,7 +254,7 @@ void AboutBoxTest::controls_data()
     QTest::newRow("RzLabel1") << panel << "TRzLabel" << QRect(8, 8, 369, 37) << arial << 32 << true << false
         << label << kRed << "Halvane Alien Word Gen";
     QTest::newRow("Version") << panel << "QLabel" << QRect(384, 24, 161, 17) << arial << 13 << false << false
-        << label << kBlue << "Version 1.1 ( 20 Feb 2002)";
+        << label << kBlue << halvane::kVersionLabel;
     QTest::newRow("Copyright") << panel << "QLabel" << QRect(72, 56, 386, 18) << arial << 15 << true << false
         << label << kBlack << kOurs;
     QTest::newRow("email") << panel << "QLabel" << QRect(112, 80, 317, 16) << "MS Sans Serif" << 13 << false

@@ -1,5 +1,6 @@
 // The main window driven for real: its layout, its buttons, and the save dialog.
 
+#include "halvane/version.h"
 #include "tests/ui/qt_test_support.h"
 #include "ui/ZhorMain.h"
 #include "ui/word_list_model.h"
@@ -89,7 +90,7 @@ private slots:
         QTest::newRow("Form1") << "Form1"
                                << "TForm1" << QRect(0, 0, 640, 480)
                                << "Halvane Alien Word Gen by Brannoc" + QString(45, QLatin1Char(' '))
-                + "Version 1.1 ( 20 Feb 2002)"
+                + halvane::kVersionLabel
                                << "" << window << 11 << -1;
         QTest::newRow("Button1") << "Button1"
                                  << "QPushButton" << QRect(464, 16, 155, 25) << "Make Zhor -- Canon"

@@ -7,6 +7,7 @@ A seeded link and a save are compared with the Linux build of halvane-words; the
 audited with axe-core in the same browser. Exits 77 (skipped) when Chromium, its driver or
 Selenium is missing.
 """
+import os
 import pathlib
 import shutil
 import subprocess
@@ -25,6 +26,8 @@ except ImportError:
     webdriver = None
 
 SKIPPED = 77
+# The version and release date as the build shows them, from the same configure as the tool.
+VERSION_LABEL = os.environ["HALVANE_VERSION_LABEL"]
 SITE = LINUX_TOOL = AXE_SCRIPT = None
 BROWSER = shutil.which("chromium")
 DRIVER = shutil.which("chromedriver")
@@ -122,6 +125,10 @@ class PageTest(unittest.TestCase):
     def test_page_loads_from_a_folder_with_the_windows_buttons_and_hints(self):
         self.open()
         self.assertEqual(self.driver.title, "Halvane Alien Word Generator")
+        # The header and the About panel, filled in by the build.
+        self.assertEqual(self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('.version'), e => e.textContent)"),
+            [VERSION_LABEL, VERSION_LABEL])
         hints = {
             "make-canon": ("Make Zhor -- Canon", "Based on Ostrand/Velmark words"),
             "make-extended": ("Make Zhor -- Extended", "Based on Teodor's extended table"),
@@ -225,7 +232,7 @@ class PageTest(unittest.TestCase):
         self.button("about").click()
         dialog = self.button("about-box")
         self.assertTrue(dialog.is_displayed())
-        self.assertIn("Version 1.1 ( 20 Feb 2002)", dialog.text)
+        self.assertIn(VERSION_LABEL, dialog.text)
         self.assertIn("Disclaimer - please read before using this program:", dialog.text)
         link = dialog.find_element(By.TAG_NAME, "a")
         self.assertEqual(link.get_attribute("href"), "http://" + link.text)
