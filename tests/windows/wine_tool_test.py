@@ -374,7 +374,7 @@ class HeldStepTest(unittest.TestCase):
             probe = pathlib.Path(folder, "interrupt_probe.exe")
             subprocess.run([self.COMPILER, "-std=c++20", "-O1", "-static", "-I", str(SOURCE_ROOT),
                             str(SOURCE_ROOT / "tests" / "windows" / "interrupt_probe.cpp"),
-                            str(SOURCE_ROOT / "wordlist" / "console_interrupt_windows.cpp"), "-o", str(probe)],
+                            str(SOURCE_ROOT / "filesave" / "console_interrupt_windows.cpp"), "-o", str(probe)],
                            check=True)
             process = start_windows([], stdout=out, exe=str(probe))
             try:
