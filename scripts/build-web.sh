@@ -32,7 +32,7 @@ emcmake "$root/scripts/configure.sh" "$build" \
     -DHALVANE_BUILD_GUI=OFF -DHALVANE_BUILD_TESTS=OFF -DHALVANE_BUILD_BENCHMARKS=OFF
 cmake --build "$build" --parallel "$(nproc)" --target halvane-core
 
-cp "$build/web/halvane-core.js" "$root/web/site/index.html" "$root/web/site/zhorword.css" \
-    "$root/web/site/zhorword.js" "$out/"
+cp "$build/web/halvane-core.js" "$root/web/site/"* "$out/"
 cp "$root/app/icons/org.example.halvane.WordGenerator.svg" "$out/icon.svg"
+cp "$root/app/icons/org.example.halvane.WordGenerator-128.png" "$out/icon-128.png"
 echo "Built the site in $out"
