@@ -167,9 +167,19 @@ class PageTest(unittest.TestCase):
         self.driver.execute_script(self.axe)
         found = self.driver.execute_async_script(
             "const done = arguments[arguments.length - 1];"
-            "const named = list => list.map(v => v.id + ': ' + v.nodes.map(n => n.target.join(' ')).join(', '));"
+            "const why = n => [...n.any, ...n.all, ...n.none].map(c => c.message).join('; ');"
+            "const named = list => list.map(v => v.id + ': ' + v.nodes.slice(0, 3).map("
+            "    n => n.target.join(' ') + ' (' + why(n) + ')').join(', ') + (v.nodes.length > 3 ? ', ...' : ''));"
+            # Words scrolled wholly or partly out of the list's box cannot be measured; those in
+            # view, in the same colours, are.
+            "const list = document.getElementById('word-list');"
+            "const box = list.getBoundingClientRect();"
+            "const hidden = e => e.matches('.word') && (e.getBoundingClientRect().top < box.top + list.clientTop"
+            "    || e.getBoundingClientRect().bottom > box.top + list.clientTop + list.clientHeight);"
+            "const measurable = v => ({...v, nodes: v.nodes.filter(n => !(v.id === 'color-contrast'"
+            "                                     && hidden(document.querySelector(n.target[0]))))});"
             "axe.run(document, {preload: false}).then(r => done({violations: named(r.violations),"
-            "                                                     incomplete: named(r.incomplete)}));")
+            "    incomplete: named(r.incomplete.map(measurable).filter(v => v.nodes.length > 0))}));")
         self.assertEqual(found["violations"], [], what)
         self.assertEqual(found["incomplete"], [], what)
 

@@ -102,6 +102,24 @@
         return items;
     }
 
+    const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+    const afterPaint = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+
+    // Fills the empty list with many words in slices, letting the page draw and answer input
+    // between them, so that a big link shows its first words at once and never freezes the page.
+    async function fillInSlices(words) {
+        const sliceBudgetMs = 12;
+        let started = performance.now();
+        for (let at = 0; at < words.length; at += chunkRows) {
+            rows.push(...appendWords(words.slice(at, at + chunkRows)));
+            if (performance.now() - started > sliceBudgetMs) {
+                count.textContent = `(${rows.length})`;
+                await nextTask();
+                started = performance.now();
+            }
+        }
+    }
+
     // Merges the core's "ROW<TAB>WORD\n" lines (ascending final rows) into the list in one pass:
     // each run of new words goes in at once before the old item that follows it, or at the end.
     // Returns how many words came.
@@ -157,7 +175,10 @@
     function refresh() {
         const focused = document.activeElement;
         const words = rows.length;
-        count.textContent = `(${words})`;
+        const counted = `(${words})`;
+        if (count.textContent !== counted) {
+            count.textContent = counted;
+        }
         emptyNote.hidden = words > 0;
         saveButton.disabled = words === 0;
         clearButton.disabled = words === 0;
@@ -230,7 +251,7 @@
         proposedName = fileNameOfStyle[button.dataset.style];
         try {
             const added = insertRows(call("halvane_press", ["number"], [styleNumbers[button.dataset.style]]));
-            const total = plural(rows.length, "word", "words");
+            const total = rows.length.toLocaleString("en-US");
             say(added === 0 ? `No new words; ${total} in the list.`
                 : `${plural(added, "new word", "new words")}, ${total} in the list.`);
         } catch (error) {
@@ -322,7 +343,7 @@
 
     // A shared link: ?style=canon|extended|lumai&count=N&seed=S fills the list as the command
     // "halvane-words STYLE --list -n N -s S" prints it.
-    function fillFromLink() {
+    async function fillFromLink() {
         const query = new URLSearchParams(window.location.search);
         if (!query.has("style")) {
             return;
@@ -334,19 +355,35 @@
             types.push("string", "number");
             values.push(value, core.lengthBytesUTF8(value));
         }
+        say("Making the link's words…");
+        await afterPaint(); // the page first, then the link's words
+        let words;
         try {
-            insertRows(call("halvane_fill", types, values));
-            proposedName = fileNameOfStyle[query.get("style")];
-            say(`${plural(rows.length, "word", "words")} from the link.`);
+            words = call("halvane_fill", types, values).split("\n");
         } catch (error) {
+            say("");
             report(`This link cannot fill the list: ${error.message}.`);
+            return;
         }
+        words.pop(); // after the last line end
+        // A fill comes in list order, row 0 first: the words are all it needs.
+        await fillInSlices(words.map((line) => line.slice(line.indexOf("\t") + 1)));
+        proposedName = fileNameOfStyle[query.get("style")];
+        say(`${plural(rows.length, "word", "words")} from the link.`);
     }
 
-    function registerOfflineCopy() {
-        // Served over http or https, a service worker keeps the page's few files for use without
-        // a network; from a folder there is nothing to keep.
-        if ("serviceWorker" in navigator && window.location.protocol.startsWith("http")) {
+    // Served over http or https, the page can be put on a phone's home screen (its manifest)
+    // and a service worker keeps its few files for use without a network. From a folder there is
+    // nothing to keep, and a browser refuses to read a manifest there.
+    function offerInstalling() {
+        if (!window.location.protocol.startsWith("http")) {
+            return;
+        }
+        const manifest = document.createElement("link");
+        manifest.rel = "manifest";
+        manifest.href = "manifest.webmanifest";
+        document.head.append(manifest);
+        if ("serviceWorker" in navigator) {
             navigator.serviceWorker.register("service-worker.js").catch(() => {});
         }
     }
@@ -379,11 +416,11 @@
     for (const button of makeButtons) {
         button.disabled = true; // until the core has loaded
     }
-    registerOfflineCopy();
-    createHalvaneCore().then((loaded) => {
+    offerInstalling();
+    createHalvaneCore().then(async (loaded) => {
         core = loaded;
         wire();
-        fillFromLink();
+        await fillFromLink();
         for (const button of makeButtons) {
             button.disabled = false;
         }
