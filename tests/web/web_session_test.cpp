@@ -58,7 +58,8 @@ TEST(WebSessionTest, PressesMergedByTheirRowsGiveTheCoresList)
     ASSERT_EQ(SavedForm(rows), session.SavedBytes());
     for (int press = 0; press < 60; ++press) {
         const std::size_t before = rows.size();
-        MergeLikeThePage(rows, session.Press(kAllStyles[static_cast<std::size_t>(press) % kAllStyles.size()]));
+        MergeLikeThePage(
+            rows, session.Press(kAllStyles[static_cast<std::size_t>(press) % kAllStyles.size()]));
         ASSERT_LE(rows.size(), before + WordList::kBatchAttempts);
         ASSERT_EQ(SavedForm(rows), session.SavedBytes()) << "after press " << press;
     }
