@@ -389,7 +389,7 @@ class PageTest(unittest.TestCase):
                         self.assertGreaterEqual(button["height"], 44, "a touch target")
                     self.assertLessEqual(layout["status"]["bottom"], layout["screen"])
                     seen = [row for row in layout["rows"] if row["bottom"] <= layout["screen"]]
-                    self.assertGreaterEqual(len(seen), 5, "words on the first screen")
+                    self.assertGreaterEqual(len(seen), 10, "words on the first screen")
                     self.assertGreaterEqual(min(row["height"] for row in layout["rows"]), 24, "rows a finger can hit")
                     self.audit(phone)
                 finally:

@@ -102,13 +102,24 @@
         return items;
     }
 
-    const nextTask = () => new Promise((resolve) => setTimeout(resolve, 0));
+    // Lets the browser draw and handle input, then goes on at once (a chain of zero timeouts
+    // would be held back 4 ms each).
+    const nextTask = () => {
+        if (window.scheduler && window.scheduler.yield) {
+            return window.scheduler.yield();
+        }
+        return new Promise((resolve) => {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = resolve;
+            channel.port2.postMessage(null);
+        });
+    };
     const afterPaint = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 
     // Fills the empty list with many words in slices, letting the page draw and answer input
     // between them, so that a big link shows its first words at once and never freezes the page.
     async function fillInSlices(words) {
-        const sliceBudgetMs = 12;
+        const sliceBudgetMs = 8;
         let started = performance.now();
         for (let at = 0; at < words.length; at += chunkRows) {
             rows.push(...appendWords(words.slice(at, at + chunkRows)));
