@@ -295,7 +295,7 @@ class PageTest(unittest.TestCase):
             "?style=lumai&count=100001": f'the count "100001" {count_range}',
             "?style=lumai&count=1000000001": f'the count "1000000001" {count_range}',
             "?style=lumai&count=5%00": f'the count "5\\x00" {count_range}',
-            "?style=lumai&count=%20%205": f'the count "  5" {count_range}',
+            "?style=lumai&count=%2B5": f'the count "+5" {count_range}',
             "?style=lumai&seed=-3": f'the seed "-3" {seed_range}',
             "?style=lumai&seed=18446744073709551616": f'the seed "18446744073709551616" {seed_range}',
             "?style=lumai&seed=" + "9" * 1_000_000: 'the seed "' + "9" * 40 + f'…" {seed_range}',

@@ -191,6 +191,12 @@
             count.textContent = counted;
         }
         emptyNote.hidden = words > 0;
+        // An empty list says nothing the note does not; a screen reader skips it until it holds words.
+        if (words > 0) {
+            list.removeAttribute("aria-hidden");
+        } else {
+            list.setAttribute("aria-hidden", "true");
+        }
         saveButton.disabled = words === 0;
         clearButton.disabled = words === 0;
         copyAllButton.disabled = words === 0;
