@@ -33,8 +33,10 @@ emcmake "$root/scripts/configure.sh" "$build" \
     -DHALVANE_BUILD_GUI=OFF -DHALVANE_BUILD_TESTS=OFF -DHALVANE_BUILD_BENCHMARKS=OFF
 cmake --build "$build" --parallel "$(nproc)" --target halvane-core
 
-# The page as the configure made it, with the version and release date filled in.
-cp "$build/web/halvane-core.js" "$build/generated/site/index.html" "$root/web/site/zhorword.css" \
-    "$root/web/site/zhorword.js" "$out/"
+# The page's files, then the page as the configure made it, with the version and release date
+# filled in.
+cp "$build/web/halvane-core.js" "$root/web/site/"* "$out/"
+cp "$build/generated/site/index.html" "$out/"
 cp "$root/app/icons/org.example.halvane.WordGenerator.svg" "$out/icon.svg"
+cp "$root/app/icons/org.example.halvane.WordGenerator-128.png" "$out/icon-128.png"
 echo "Built the site in $out"

@@ -4,6 +4,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
 #include <exception>
 #include <string>
 
@@ -39,10 +40,14 @@ EMSCRIPTEN_KEEPALIVE const char* halvane_press(int style)
     return Guarded([style] { return Session().Press(static_cast<halvane::Style>(style)).data(); });
 }
 
-// The words a shared link asks for, as halvane_press() gives them; null on failure.
-EMSCRIPTEN_KEEPALIVE const char* halvane_fill(const char* style, const char* count, const char* seed)
+// The words a shared link asks for, as halvane_press() gives them; null on failure. Each value
+// comes with its length in bytes, so that a zero byte inside it is seen and refused.
+EMSCRIPTEN_KEEPALIVE const char* halvane_fill(const char* style, std::size_t styleLength, const char* count,
+    std::size_t countLength, const char* seed, std::size_t seedLength)
 {
-    return Guarded([=] { return Session().Fill(style, count, seed).data(); });
+    return Guarded([=] {
+        return Session().Fill({style, styleLength}, {count, countLength}, {seed, seedLength}).data();
+    });
 }
 
 EMSCRIPTEN_KEEPALIVE void halvane_clear()

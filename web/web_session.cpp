@@ -1,52 +1,63 @@
 #include "web/web_session.h"
 
-#include "cli/arguments.h"
 #include "listengine/make_words.h"
+#include "web/link_request.h"
 #include "wordlist/saved_format.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace halvane::web {
 namespace {
 
-// Notes each inserted word with its row, at the moment it goes in.
-class ChangeRecorder final : public InsertObserver {
+// Follows a batch's inserts and keeps each new word's row up to date as later words go in
+// before it; a batch is at most WordList::kBatchAttempts words, so the quadratic update is tiny.
+class NewRows final : public InsertObserver {
 public:
-    ChangeRecorder(const WordList& list, std::string& changes)
-        : m_list(list)
-        , m_changes(changes)
-    {
-        m_changes.clear();
-    }
     void BeforeInsert(std::size_t /*row*/) override { }
     void AfterInsert(std::size_t row) override
     {
-        m_changes += std::to_string(row);
-        m_changes += '\t';
-        m_changes += m_list.At(row);
-        m_changes += '\n';
+        for (std::size_t& earlier : m_rows) {
+            if (earlier >= row) {
+                ++earlier;
+            }
+        }
+        m_rows.push_back(row);
+    }
+
+    // The new rows, ascending.
+    std::vector<std::size_t> Sorted()
+    {
+        std::sort(m_rows.begin(), m_rows.end());
+        return m_rows;
     }
 
 private:
-    const WordList& m_list;
-    std::string& m_changes;
+    std::vector<std::size_t> m_rows;
 };
+
+void AppendChange(std::string& changes, std::size_t row, std::string_view word)
+{
+    changes += std::to_string(row);
+    changes += '\t';
+    changes += word;
+    changes += '\n';
+}
 
 // The tool's words, in list order, go into the page's list.
 class ListSink final : public WordSink {
 public:
-    ListSink(WordList& list, InsertObserver& observer)
+    explicit ListSink(WordList& list)
         : m_list(list)
-        , m_observer(observer)
     {
     }
-    void Append(std::string_view word) override { m_list.Add(word, &m_observer); }
+    void Append(std::string_view word) override { m_list.Add(word); }
     void Finish() override { }
 
 private:
     WordList& m_list;
-    InsertObserver& m_observer;
 };
 
 } // namespace
@@ -58,34 +69,31 @@ WebSession::WebSession()
 
 std::string_view WebSession::Press(Style style)
 {
-    ChangeRecorder recorder(m_list, m_changes);
-    m_list.AddBatch(MakerFor(style), m_source, &recorder);
+    NewRows rows;
+    m_list.AddBatch(MakerFor(style), m_source, &rows);
+    m_changes.clear();
+    for (const std::size_t row : rows.Sorted()) {
+        AppendChange(m_changes, row, m_list.At(row));
+    }
     return m_changes;
 }
 
 std::string_view WebSession::Fill(std::string_view style, std::string_view count, std::string_view seed)
 {
-    std::vector<std::string_view> args = {style, "--list"};
-    if (!count.empty()) {
-        args.insert(args.end(), {"--count", count});
+    if (!m_list.Empty()) {
+        throw std::logic_error("a link fills an empty list only");
     }
-    if (!seed.empty()) {
-        args.insert(args.end(), {"--seed", seed});
-    }
-    const cli::Arguments arguments = cli::ParseArguments(args);
-    const cli::Options& options = arguments.options;
-    if (arguments.action != cli::Action::MakeWords || options.possible || options.output || !options.list) {
-        throw cli::UsageError("the link asks for something other than words");
-    }
-    if (options.count > kMaxCount) {
-        throw cli::UsageError("count: at most " + std::to_string(kMaxCount) + " words in the browser");
-    }
+    const cli::Options options = OptionsFromLink(style, count, seed);
     if (options.seed) {
         m_source.Seed(*options.seed);
     }
-    ChangeRecorder recorder(m_list, m_changes);
-    ListSink sink(m_list, recorder);
+    ListSink sink(m_list);
     MakeWords({options.style, options.count, options.list}, m_source, sink);
+    m_changes.clear();
+    std::size_t row = 0;
+    for (const std::string_view word : m_list) {
+        AppendChange(m_changes, row++, word);
+    }
     return m_changes;
 }
 

@@ -14,9 +14,17 @@
     const copyButton = byId("copy");
     const copyAllButton = byId("copy-all");
     const makeButtons = Array.from(document.querySelectorAll("button[data-style]"));
+    // The core's style numbers, by the names the buttons and links use.
+    const styleNumbers = { canon: 0, extended: 1, lumai: 2 };
     const fileNameOfStyle = { canon: "zhorword", extended: "zhorword", lumai: "lumaiwrd" };
+    // No link value the core takes is longer than 20 characters; a longer one is passed cut,
+    // which is still enough for the core to quote and refuse it.
+    const longestLinkValue = 256;
 
     let core = null;
+    // The list's items in list order, as the core holds the words: a row is an index here, so
+    // no change or key ever walks the document's children.
+    let rows = [];
     let proposedName = "zhorword"; // as the window: the last make button pressed decides
     let current = null; // the list item that Copy copies and the keyboard moves from
     let tabStop = null; // the one list item that Tab reaches: the current one, else the first
@@ -29,46 +37,204 @@
         problem.textContent = text;
     }
 
-    // Applies the core's "ROW<TAB>WORD\n" lines in order, as the core inserted them.
-    function insertRows(changes) {
-        let added = 0;
-        for (const line of changes.split("\n")) {
-            if (line === "") {
-                continue;
+    function wordItem(word) {
+        const item = document.createElement("div");
+        item.className = "word";
+        item.setAttribute("role", "listitem");
+        item.textContent = word;
+        return item;
+    }
+
+    // The items sit in chunks of about chunkRows that the browser lays out and paints only
+    // when in view (content-visibility), so a change or a key costs the same at 100 words as at
+    // 100,000; every word stays in the document for find-in-page and screen readers.
+    const chunkRows = 256;
+
+    function newChunk() {
+        const chunk = document.createElement("div");
+        chunk.className = "chunk";
+        chunk.setAttribute("role", "none");
+        return chunk;
+    }
+
+    function sizeChunk(chunk) {
+        // The estimated height of a chunk not yet drawn, so that the scroll bar is right.
+        chunk.style.setProperty("--rows", chunk.childElementCount);
+    }
+
+    // Splits a chunk grown to twice its size, so that none grows without end.
+    function splitChunk(chunk) {
+        if (chunk.childElementCount > 2 * chunkRows) {
+            const tail = newChunk();
+            tail.append(...Array.prototype.slice.call(chunk.children, chunkRows));
+            chunk.after(tail);
+            sizeChunk(tail);
+        }
+        sizeChunk(chunk);
+    }
+
+    // A word as markup: the core's words hold only letters and hyphens, and the escape keeps
+    // it so whatever comes.
+    function itemMarkup(word) {
+        const text = word.replace(/[&<>]/g, (c) => `&#${c.charCodeAt(0)};`);
+        return `<div class="word" role="listitem">${text}</div>`;
+    }
+
+    // Appends words at the end of the list, filling the last chunk, then new ones; parsing
+    // markup a chunk at a time is the browser's fastest way to make many items. Returns the items.
+    function appendWords(words) {
+        const items = [];
+        const added = document.createDocumentFragment();
+        let chunk = list.lastElementChild;
+        for (let at = 0; at < words.length;) {
+            if (!chunk || chunk.childElementCount >= chunkRows) {
+                chunk = newChunk();
+                added.append(chunk);
             }
+            const had = chunk.childElementCount;
+            const take = Math.min(words.length - at, chunkRows - had);
+            chunk.insertAdjacentHTML("beforeend", words.slice(at, at + take).map(itemMarkup).join(""));
+            items.push(...Array.prototype.slice.call(chunk.children, had));
+            sizeChunk(chunk);
+            at += take;
+        }
+        list.append(added);
+        return items;
+    }
+
+    // Lets the browser draw and handle input, then goes on at once (a chain of zero timeouts
+    // would be held back 4 ms each).
+    const nextTask = () => {
+        if (window.scheduler && window.scheduler.yield) {
+            return window.scheduler.yield();
+        }
+        return new Promise((resolve) => {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = resolve;
+            channel.port2.postMessage(null);
+        });
+    };
+    const afterPaint = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+
+    // Fills the empty list with many words in slices, letting the page draw and answer input
+    // between them, so that a big link shows its first words at once and never freezes the page.
+    async function fillInSlices(words) {
+        const sliceBudgetMs = 8;
+        let started = performance.now();
+        for (let at = 0; at < words.length; at += chunkRows) {
+            rows.push(...appendWords(words.slice(at, at + chunkRows)));
+            if (performance.now() - started > sliceBudgetMs) {
+                count.textContent = `(${rows.length})`;
+                await nextTask();
+                started = performance.now();
+            }
+        }
+    }
+
+    // Merges the core's "ROW<TAB>WORD\n" lines (ascending final rows) into the list in one pass:
+    // each run of new words goes in at once before the old item that follows it, or at the end.
+    // Returns how many words came.
+    function insertRows(changes) {
+        const lines = changes.split("\n");
+        lines.pop(); // after the last line end
+        const merged = new Array(rows.length + lines.length);
+        const grown = new Set();
+        let next = 0; // in merged
+        let old = 0; // in rows
+        let run = []; // words that go in together, from merged[runStart]
+        let runStart = 0;
+        const placeRun = () => {
+            let items;
+            if (old < rows.length) {
+                items = run.map(wordItem);
+                rows[old].before(...items);
+                grown.add(rows[old].parentNode);
+            } else {
+                items = appendWords(run);
+            }
+            items.forEach((item, i) => {
+                merged[runStart + i] = item;
+            });
+            run = [];
+        };
+        for (const line of lines) {
             const tab = line.indexOf("\t");
             const row = Number(line.slice(0, tab));
-            const item = document.createElement("li");
-            item.className = "word";
-            item.tabIndex = -1;
-            item.textContent = line.slice(tab + 1);
-            list.insertBefore(item, list.children[row] || null);
-            ++added;
+            if (row > next && run.length > 0) {
+                placeRun();
+            }
+            while (next < row && old < rows.length) {
+                merged[next++] = rows[old++];
+            }
+            if (run.length === 0) {
+                runStart = next;
+            }
+            run.push(line.slice(tab + 1));
+            ++next;
         }
-        return added;
+        if (run.length > 0) {
+            placeRun();
+        }
+        while (old < rows.length) {
+            merged[next++] = rows[old++];
+        }
+        rows = merged;
+        grown.forEach(splitChunk);
+        return lines.length;
     }
 
     function refresh() {
-        const words = list.children.length;
-        count.textContent = `(${words})`;
+        const focused = document.activeElement;
+        const words = rows.length;
+        const counted = `(${words})`;
+        if (count.textContent !== counted) {
+            count.textContent = counted;
+        }
         emptyNote.hidden = words > 0;
+        // An empty list says nothing the note does not; a screen reader skips it until it holds words.
+        if (words > 0) {
+            list.removeAttribute("aria-hidden");
+        } else {
+            list.setAttribute("aria-hidden", "true");
+        }
         saveButton.disabled = words === 0;
         clearButton.disabled = words === 0;
         copyAllButton.disabled = words === 0;
         copyButton.disabled = current === null;
-        moveTabStop(current || list.firstElementChild);
+        moveTabStop(current || rows[0] || null);
+        if (focused instanceof HTMLButtonElement && focused.disabled) {
+            // A button that turned itself off (Clear List) must not drop the keyboard on the page.
+            makeButtons[0].focus();
+        }
     }
 
     function moveTabStop(item) {
         if (tabStop !== item) {
             if (tabStop) {
-                tabStop.tabIndex = -1;
+                tabStop.removeAttribute("tabindex");
             }
             if (item) {
                 item.tabIndex = 0;
             }
             tabStop = item;
         }
+    }
+
+    // The row of an item of the list, found by bisection in the list's order: byte by byte
+    // with ASCII letters folded to lower case, as the core sorts.
+    function rowOf(item) {
+        const key = item.textContent.toLowerCase();
+        let low = 0;
+        let high = rows.length;
+        while (low < high) {
+            const middle = (low + high) >>> 1;
+            if (rows[middle].textContent.toLowerCase() < key) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        return rows[low] === item ? low : -1;
     }
 
     function select(item, focus) {
@@ -78,11 +244,11 @@
         current = item;
         if (item) {
             item.setAttribute("aria-current", "true");
-            if (focus) {
-                item.focus();
-            }
         }
         refresh();
+        if (item && focus) {
+            item.focus();
+        }
     }
 
     function call(name, types, args) {
@@ -93,12 +259,18 @@
         return core.UTF8ToString(result);
     }
 
+    function plural(number, one, many) {
+        return `${number.toLocaleString("en-US")} ${number === 1 ? one : many}`;
+    }
+
     function makeWords(button) {
         report("");
-        proposedName = button.dataset.file;
+        proposedName = fileNameOfStyle[button.dataset.style];
         try {
-            const added = insertRows(call("halvane_press", ["number"], [Number(button.dataset.style)]));
-            say(`${added} new ${added === 1 ? "word" : "words"}.`);
+            const added = insertRows(call("halvane_press", ["number"], [styleNumbers[button.dataset.style]]));
+            const total = rows.length.toLocaleString("en-US");
+            say(added === 0 ? `No new words; ${total} in the list.`
+                : `${plural(added, "new word", "new words")}, ${total} in the list.`);
         } catch (error) {
             report(error.message);
         }
@@ -109,13 +281,14 @@
         core.ccall("halvane_clear", null, [], []);
         current = null;
         tabStop = null;
+        rows = [];
         list.replaceChildren();
         say("The list is empty.");
         refresh();
     }
 
     function saveList() {
-        if (list.children.length === 0) {
+        if (rows.length === 0) {
             return;
         }
         report("");
@@ -156,28 +329,29 @@
         }
     }
 
+    // One word a line with LF ends, as the window's Copy All: text pasted anywhere, where a
+    // saved file has CR LF for the programs that read it.
     function copyAll() {
-        const words = Array.from(list.children, (item) => `${item.textContent}\n`).join("");
-        if (words) {
-            copyText(words, `${list.children.length} words`);
+        if (rows.length > 0) {
+            copyText(rows.map((item) => `${item.textContent}\n`).join(""), plural(rows.length, "word", "words"));
         }
     }
 
     function onListKey(event) {
-        const items = list.children;
-        const at = current ? Array.prototype.indexOf.call(items, current) : -1;
-        const page = Math.max(1, Math.floor(list.clientHeight / (items[0] ? items[0].offsetHeight : 20)) - 1);
+        const at = current ? rowOf(current) : -1;
+        const rowHeight = rows.length > 0 ? rows[0].offsetHeight || 1 : 1;
+        const page = Math.max(1, Math.floor(list.clientHeight / rowHeight) - 1);
         const moves = {
             ArrowDown: at + 1,
             ArrowUp: at - 1,
             PageDown: at + page,
             PageUp: at - page,
             Home: 0,
-            End: items.length - 1,
+            End: rows.length - 1,
         };
-        if (event.key in moves && items.length > 0) {
+        if (event.key in moves && rows.length > 0) {
             event.preventDefault();
-            select(items[Math.min(items.length - 1, Math.max(0, moves[event.key]))], true);
+            select(rows[Math.min(rows.length - 1, Math.max(0, moves[event.key]))], true);
         } else if ((event.ctrlKey || event.metaKey) && event.key === "c" && !window.getSelection().toString()) {
             event.preventDefault();
             copyCurrent();
@@ -186,20 +360,48 @@
 
     // A shared link: ?style=canon|extended|lumai&count=N&seed=S fills the list as the command
     // "halvane-words STYLE --list -n N -s S" prints it.
-    function fillFromLink() {
+    async function fillFromLink() {
         const query = new URLSearchParams(window.location.search);
-        const style = query.get("style");
-        if (style === null) {
+        if (!query.has("style")) {
             return;
         }
+        const types = [];
+        const values = [];
+        for (const name of ["style", "count", "seed"]) {
+            const value = (query.get(name) || "").slice(0, longestLinkValue);
+            types.push("string", "number");
+            values.push(value, core.lengthBytesUTF8(value));
+        }
+        say("Making the link's words…");
+        await afterPaint(); // the page first, then the link's words
+        let words;
         try {
-            const changes = call("halvane_fill", ["string", "string", "string"],
-                [style, query.get("count") || "", query.get("seed") || ""]);
-            insertRows(changes);
-            proposedName = fileNameOfStyle[style] || proposedName;
-            say(`${list.children.length} words from the link.`);
+            words = call("halvane_fill", types, values).split("\n");
         } catch (error) {
-            report(`This link asks for words the program cannot make: ${error.message}.`);
+            say("");
+            report(`This link cannot fill the list: ${error.message}.`);
+            return;
+        }
+        words.pop(); // after the last line end
+        // A fill comes in list order, row 0 first: the words are all it needs.
+        await fillInSlices(words.map((line) => line.slice(line.indexOf("\t") + 1)));
+        proposedName = fileNameOfStyle[query.get("style")];
+        say(`${plural(rows.length, "word", "words")} from the link.`);
+    }
+
+    // Served over http or https, the page can be put on a phone's home screen (its manifest)
+    // and a service worker keeps its few files for use without a network. From a folder there is
+    // nothing to keep, and a browser refuses to read a manifest there.
+    function offerInstalling() {
+        if (!window.location.protocol.startsWith("http")) {
+            return;
+        }
+        const manifest = document.createElement("link");
+        manifest.rel = "manifest";
+        manifest.href = "manifest.webmanifest";
+        document.head.append(manifest);
+        if ("serviceWorker" in navigator) {
+            navigator.serviceWorker.register("service-worker.js").catch(() => {});
         }
     }
 
@@ -231,10 +433,11 @@
     for (const button of makeButtons) {
         button.disabled = true; // until the core has loaded
     }
-    createHalvaneCore().then((loaded) => {
+    offerInstalling();
+    createHalvaneCore().then(async (loaded) => {
         core = loaded;
         wire();
-        fillFromLink();
+        await fillFromLink();
         for (const button of makeButtons) {
             button.disabled = false;
         }

@@ -1,0 +1,15 @@
+// The WebAssembly travels inside this script as a data: address, so that the page also works
+// opened from a folder. The loader would fetch that address, which a host's
+// Content-Security-Policy refuses (connect-src) with an error in the console before the loader
+// falls back; decoding it here needs no fetch. Other addresses go to the browser's fetch.
+var fetch = function (address, settings) {
+    if (String(address).startsWith("data:")) {
+        const text = atob(address.slice(address.indexOf(",") + 1));
+        const bytes = new Uint8Array(text.length);
+        for (let i = 0; i < text.length; ++i) {
+            bytes[i] = text.charCodeAt(i);
+        }
+        return Promise.resolve(new Response(bytes, { headers: { "Content-Type": "application/wasm" } }));
+    }
+    return globalThis.fetch(address, settings);
+};

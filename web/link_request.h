@@ -1,0 +1,29 @@
+#pragma once
+
+#include "cli/arguments.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string_view>
+
+namespace halvane::web {
+
+// Most words a shared link may ask for: more would keep a phone busy too long.
+inline constexpr std::uint64_t kMaxLinkCount = 100'000;
+
+// A link whose values the page refuses; what() says which value and why, in the page's words
+// (never the tool's options), quoting at most the first kMaxQuoted characters of the value.
+class LinkError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr std::size_t kMaxQuoted = 40;
+
+// Reads a shared link's values: STYLE is canon, extended or lumai; COUNT (0 … kMaxLinkCount) and
+// SEED (0 … 2^64 - 1) are decimal digits, empty when the link leaves them out. Any other
+// character, a zero byte included, is refused. Throws LinkError.
+[[nodiscard]] cli::Options OptionsFromLink(
+    std::string_view style, std::string_view count, std::string_view seed);
+
+} // namespace halvane::web
