@@ -1,12 +1,15 @@
 // The functions the page's script calls. Each catches what the core throws and hands the
 // message back through halvane_error(), since an exception must not cross into JavaScript.
 #include "web/web_session.h"
+#include "wordgen/style.h"
 
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
 #include <exception>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -30,14 +33,31 @@ template <typename Action> const char* Guarded(Action action)
     }
 }
 
+// The page names a style as its links and buttons do: "canon", "extended" or "lumai".
+halvane::Style StyleNamed(const char* name)
+{
+    const auto style = halvane::StyleFromName(name);
+    if (!style) {
+        throw std::invalid_argument("no such style");
+    }
+    return *style;
+}
+
 } // namespace
 
 extern "C" {
 
 // The words one press inserted, as "ROW<TAB>WORD\n" lines; null on failure.
-EMSCRIPTEN_KEEPALIVE const char* halvane_press(int style)
+EMSCRIPTEN_KEEPALIVE const char* halvane_press(const char* style)
 {
-    return Guarded([style] { return Session().Press(static_cast<halvane::Style>(style)).data(); });
+    return Guarded([style] { return Session().Press(StyleNamed(style)).data(); });
+}
+
+// The file name, without extension, that Save List proposes after words of the style; null
+// for a style the core does not know.
+EMSCRIPTEN_KEEPALIVE const char* halvane_file_name(const char* style)
+{
+    return Guarded([style] { return halvane::DefaultFileName(StyleNamed(style)).data(); });
 }
 
 // The words a shared link asks for, as halvane_press() gives them; null on failure. Each value

@@ -1,6 +1,6 @@
 #include "web/link_request.h"
 
-#include "wordlist/message_text.h"
+#include "filesave/message_text.h"
 
 #include <algorithm>
 #include <limits>

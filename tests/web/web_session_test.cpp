@@ -1,5 +1,5 @@
 // The browser core natively: how it reads a shared link, and the changes it hands the page.
-#include "cli/run.h"
+#include "listengine/make_words.h"
 #include "web/link_request.h"
 #include "web/web_session.h"
 
@@ -76,19 +76,14 @@ TEST(WebSessionTest, FillGivesTheToolsListAndOnlyIntoAnEmptyList)
     std::vector<std::string> rows;
     MergeLikeThePage(rows, session.Fill(style, "2000", "7"));
 
-    cli::Options options;
-    options.style = Style::ZhorExtended;
-    options.count = 2000;
-    options.seed = 7;
-    options.list = true;
     RandomSource source;
     source.Seed(7);
-    struct Collect final : cli::WordSink {
+    struct Collect final : WordSink {
         std::vector<std::string> words;
         void Append(std::string_view word) override { words.emplace_back(word); }
         void Finish() override { }
     } tool;
-    cli::MakeWords(options, source, tool);
+    MakeWords({Style::ZhorExtended, 2000, /*asListed=*/true}, source, tool);
     EXPECT_EQ(rows, tool.words);
     EXPECT_THROW((void)session.Fill(style, "1", "1"), std::logic_error);
 }

@@ -14,9 +14,6 @@
     const copyButton = byId("copy");
     const copyAllButton = byId("copy-all");
     const makeButtons = Array.from(document.querySelectorAll("button[data-style]"));
-    // The core's style numbers, by the names the buttons and links use.
-    const styleNumbers = { canon: 0, extended: 1, lumai: 2 };
-    const fileNameOfStyle = { canon: "zhorword", extended: "zhorword", lumai: "lumaiwrd" };
     // No link value the core takes is longer than 20 characters; a longer one is passed cut,
     // which is still enough for the core to quote and refuse it.
     const longestLinkValue = 256;
@@ -265,9 +262,10 @@
 
     function makeWords(button) {
         report("");
-        proposedName = fileNameOfStyle[button.dataset.style];
+        const style = button.dataset.style;
         try {
-            const added = insertRows(call("halvane_press", ["number"], [styleNumbers[button.dataset.style]]));
+            proposedName = call("halvane_file_name", ["string"], [style]);
+            const added = insertRows(call("halvane_press", ["string"], [style]));
             const total = rows.length.toLocaleString("en-US");
             say(added === 0 ? `No new words; ${total} in the list.`
                 : `${plural(added, "new word", "new words")}, ${total} in the list.`);
@@ -385,7 +383,7 @@
         words.pop(); // after the last line end
         // A fill comes in list order, row 0 first: the words are all it needs.
         await fillInSlices(words.map((line) => line.slice(line.indexOf("\t") + 1)));
-        proposedName = fileNameOfStyle[query.get("style")];
+        proposedName = call("halvane_file_name", ["string"], [query.get("style")]);
         say(`${plural(rows.length, "word", "words")} from the link.`);
     }
 
