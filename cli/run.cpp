@@ -1,10 +1,10 @@
 #include "cli/run.h"
 
 #include "cli/progress.h"
+#include "filesave/save_error.h"
 #include "halvane/version.h"
 #include "listengine/make_words.h"
 #include "wordgen/possible_words.h"
-#include "filesave/save_error.h"
 
 #include <cstdint>
 #include <memory>
