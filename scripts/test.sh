@@ -94,7 +94,8 @@ smoke_benchmarks()
     while IFS= read -r benchmark; do
         echo "--- ${benchmark#"$build"/}"
         QT_QPA_PLATFORM=offscreen "$benchmark" --benchmark_min_time=0.01 || status=1
-    done < <(find "$build/bench" -type f -perm -u+x -not -path '*/CMakeFiles/*' | sort)
+    # Benchmarks are named *_bench; the folder also holds the programs they compare against.
+    done < <(find "$build/bench" -type f -perm -u+x -name '*_bench' -not -path '*/CMakeFiles/*' | sort)
     return "$status"
 }
 

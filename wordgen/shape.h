@@ -17,18 +17,21 @@
 namespace halvane {
 
 // One slot of a shape: a pick from a table, or a fixed string when there is no table.
+// `picked` says which apart from the pointer: a constant expression may not compare a table's
+// address with null when the compiler checks pointers for null (GCC's sanitizers).
 struct Slot {
     const SyllableTable* table = nullptr;
     Piece text;
+    bool picked = false;
 };
 
 constexpr Slot Pick(const SyllableTable& table)
 {
-    return {&table, {}};
+    return {&table, {}, true};
 }
 constexpr Slot Fixed(std::string_view text)
 {
-    return {nullptr, Piece(text)};
+    return {nullptr, Piece(text), false};
 }
 
 // The slots of one part (or, for Lumai, one whole word), filled left to right.
@@ -62,7 +65,7 @@ public:
     {
         std::size_t longest = 0;
         for (const Slot& slot : *this) {
-            longest += slot.table != nullptr ? slot.table->LongestEntry() : slot.text.Size();
+            longest += slot.picked ? slot.table->LongestEntry() : slot.text.Size();
         }
         return longest;
     }
@@ -97,7 +100,7 @@ template <typename Shapes, std::size_t shape, std::size_t slot, DrawSource Sourc
 [[gnu::always_inline]] inline char* WriteSlot(Source& source, char* out)
 {
     constexpr const Slot& kSlot = Shapes::kList[shape][slot];
-    if constexpr (kSlot.table == nullptr) {
+    if constexpr (!kSlot.picked) {
         return kSlot.text.WriteAt(out);
     } else {
         constexpr const SyllableTable& kTable = *kSlot.table;
