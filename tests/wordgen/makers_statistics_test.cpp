@@ -203,6 +203,18 @@ TEST(MakersStatisticsTest, LumaiDistributions)
 
 // ---- Mutants: the program's own building blocks with one fault each.
 
+// Whether two tables hold the same entries. Tables are told apart by what they hold, not by
+// address: a constant expression may not compare two tables' addresses in the sanitizer build.
+constexpr bool SameEntries(const SyllableTable& a, const SyllableTable& b)
+{
+    const auto left = a.Entries();
+    const auto right = b.Entries();
+    return std::equal(left.begin(), left.end(), right.begin(), right.end(),
+        [](const SyllableTable::Entry& x, const SyllableTable::Entry& y) {
+            return x.text == y.text && x.weight == y.weight;
+        });
+}
+
 // A copy of shapes with every pick from `from` taken from `to` instead.
 template <std::size_t N>
 constexpr std::array<Shape, N> Retabled(
@@ -210,7 +222,7 @@ constexpr std::array<Shape, N> Retabled(
 {
     for (Shape& shape : shapes) {
         for (Slot& slot : shape) {
-            if (slot.table == &from) {
+            if (slot.picked && SameEntries(*slot.table, from)) {
                 slot.table = &to;
             }
         }
