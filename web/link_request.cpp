@@ -1,6 +1,7 @@
 #include "web/link_request.h"
 
 #include "filesave/message_text.h"
+#include "wordlist/word_list.h"
 
 #include <algorithm>
 #include <limits>
@@ -47,24 +48,25 @@ std::uint64_t WholeNumber(
 
 } // namespace
 
-cli::Options OptionsFromLink(std::string_view style, std::string_view count, std::string_view seed)
+LinkRequest RequestFromLink(std::string_view style, std::string_view count, std::string_view seed)
 {
-    cli::Options options;
-    options.list = true;
+    LinkRequest request;
+    request.words.asListed = true;
+    request.words.count = WordList::kBatchAttempts;
     const auto known = StyleFromName(style);
     if (!known) {
         throw LinkError("the style " + Quoted(style) + " is not one of canon, extended and lumai");
     }
-    options.style = *known;
+    request.words.style = *known;
     static_assert(kMaxLinkCount == 100'000, "the message below names the limit");
     if (!count.empty()) {
-        options.count = WholeNumber("count", count, kMaxLinkCount, "a whole number from 0 to 100,000");
+        request.words.count = WholeNumber("count", count, kMaxLinkCount, "a whole number from 0 to 100,000");
     }
     if (!seed.empty()) {
-        options.seed = WholeNumber("seed", seed, std::numeric_limits<std::uint64_t>::max(),
+        request.seed = WholeNumber("seed", seed, std::numeric_limits<std::uint64_t>::max(),
             "a whole number from 0 to 18446744073709551615");
     }
-    return options;
+    return request;
 }
 
 } // namespace halvane::web

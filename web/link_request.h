@@ -1,8 +1,9 @@
 #pragma once
 
-#include "cli/arguments.h"
+#include "listengine/make_words.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -20,10 +21,17 @@ public:
 
 inline constexpr std::size_t kMaxQuoted = 40;
 
+// What a shared link asks for: its words, as the list holds them, and the seed to make them from.
+struct LinkRequest {
+    WordsToMake words;
+    std::optional<std::uint64_t> seed; // none: seeded from the clock
+};
+
 // Reads a shared link's values: STYLE is canon, extended or lumai; COUNT (0 … kMaxLinkCount) and
-// SEED (0 … 2^64 - 1) are decimal digits, empty when the link leaves them out. Any other
+// SEED (0 … 2^64 - 1) are decimal digits, empty when the link leaves them out (then one press's
+// worth of words, and a seed from the clock). Any other
 // character, a zero byte included, is refused. Throws LinkError.
-[[nodiscard]] cli::Options OptionsFromLink(
+[[nodiscard]] LinkRequest RequestFromLink(
     std::string_view style, std::string_view count, std::string_view seed);
 
 } // namespace halvane::web

@@ -83,12 +83,12 @@ std::string_view WebSession::Fill(std::string_view style, std::string_view count
     if (!m_list.Empty()) {
         throw std::logic_error("a link fills an empty list only");
     }
-    const cli::Options options = OptionsFromLink(style, count, seed);
-    if (options.seed) {
-        m_source.Seed(*options.seed);
+    const LinkRequest request = RequestFromLink(style, count, seed);
+    if (request.seed) {
+        m_source.Seed(*request.seed);
     }
     ListSink sink(m_list);
-    MakeWords({options.style, options.count, options.list}, m_source, sink);
+    MakeWords(request.words, m_source, sink);
     m_changes.clear();
     std::size_t row = 0;
     for (const std::string_view word : m_list) {

@@ -2,6 +2,7 @@
 #include "listengine/make_words.h"
 #include "web/link_request.h"
 #include "web/web_session.h"
+#include "wordlist/word_list.h"
 
 #include <gtest/gtest.h>
 
@@ -97,18 +98,18 @@ TEST(LinkRequestTest, ReadsGoodValues)
         std::optional<std::uint64_t> expectedSeed;
     };
     const Case cases[] = {
-        {"canon", "", "", Style::ZhorCanon, cli::kDefaultCount, std::nullopt},
+        {"canon", "", "", Style::ZhorCanon, WordList::kBatchAttempts, std::nullopt},
         {"extended", "0", "0", Style::ZhorExtended, 0, 0},
         {"lumai", "100000", "18446744073709551615", Style::Lumai, kMaxLinkCount, 18446744073709551615U},
         {"lumai", "007", "", Style::Lumai, 7, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style + " " + c.count + " " + c.seed);
-        const cli::Options options = OptionsFromLink(c.style, c.count, c.seed);
-        EXPECT_EQ(options.style, c.expectedStyle);
-        EXPECT_EQ(options.count, c.expectedCount);
-        EXPECT_EQ(options.seed, c.expectedSeed);
-        EXPECT_TRUE(options.list);
+        const LinkRequest request = RequestFromLink(c.style, c.count, c.seed);
+        EXPECT_EQ(request.words.style, c.expectedStyle);
+        EXPECT_EQ(request.words.count, c.expectedCount);
+        EXPECT_EQ(request.seed, c.expectedSeed);
+        EXPECT_TRUE(request.words.asListed);
     }
 }
 
@@ -147,7 +148,7 @@ TEST(LinkRequestTest, RefusesBadValuesQuotingThemShortAndEscaped)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         try {
-            (void)OptionsFromLink(c.style, c.count, c.seed);
+            (void)RequestFromLink(c.style, c.count, c.seed);
             ADD_FAILURE() << "accepted";
         } catch (const LinkError& error) {
             EXPECT_EQ(error.what(), c.message);
