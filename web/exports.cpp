@@ -5,7 +5,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -60,14 +62,35 @@ EMSCRIPTEN_KEEPALIVE const char* halvane_file_name(const char* style)
     return Guarded([style] { return halvane::DefaultFileName(StyleNamed(style)).data(); });
 }
 
-// The words a shared link asks for, as halvane_press() gives them; null on failure. Each value
-// comes with its length in bytes, so that a zero byte inside it is seen and refused.
-EMSCRIPTEN_KEEPALIVE const char* halvane_fill(const char* style, std::size_t styleLength, const char* count,
-    std::size_t countLength, const char* seed, std::size_t seedLength)
+// Starts making the words a shared link asks for (see halvane_fill_step); "" when it has
+// started, null on failure. Each value comes with its length in bytes, so that a zero byte
+// inside it is seen and refused.
+EMSCRIPTEN_KEEPALIVE const char* halvane_fill_start(const char* style, std::size_t styleLength,
+    const char* count, std::size_t countLength, const char* seed, std::size_t seedLength)
 {
     return Guarded([=] {
-        return Session().Fill({style, styleLength}, {count, countLength}, {seed, seedLength}).data();
+        Session().StartFill({style, styleLength}, {count, countLength}, {seed, seedLength});
+        return "";
     });
+}
+
+// Makes up to `attempts` more of the link's words: the page calls it until it returns 0 (all
+// made), drawing between calls. Returns how many are still to make, or -1 on failure, which
+// leaves the list empty.
+EMSCRIPTEN_KEEPALIVE int halvane_fill_step(int attempts)
+{
+    int left = -1; // a link asks for at most kMaxLinkCount words
+    Guarded([&left, attempts] {
+        left = static_cast<int>(Session().FillStep(static_cast<std::uint64_t>(std::max(attempts, 0))));
+        return "";
+    });
+    return left;
+}
+
+// The words of rows [from, from + count), one per line with LF ends; "" past the end.
+EMSCRIPTEN_KEEPALIVE const char* halvane_rows(std::size_t from, std::size_t count)
+{
+    return Guarded([=] { return Session().Rows(from, count).data(); });
 }
 
 EMSCRIPTEN_KEEPALIVE void halvane_clear()

@@ -1,7 +1,7 @@
 #include "web/web_session.h"
 
-#include "listengine/make_words.h"
 #include "web/link_request.h"
+#include "wordgen/word_builder.h"
 #include "wordlist/saved_format.h"
 
 #include <algorithm>
@@ -46,20 +46,6 @@ void AppendChange(std::string& changes, std::size_t row, std::string_view word)
     changes += '\n';
 }
 
-// The tool's words, in list order, go into the page's list.
-class ListSink final : public WordSink {
-public:
-    explicit ListSink(WordList& list)
-        : m_list(list)
-    {
-    }
-    void Append(std::string_view word) override { m_list.Add(word); }
-    void Finish() override { }
-
-private:
-    WordList& m_list;
-};
-
 } // namespace
 
 WebSession::WebSession()
@@ -69,6 +55,9 @@ WebSession::WebSession()
 
 std::string_view WebSession::Press(Style style)
 {
+    if (m_fillLeft > 0) {
+        throw std::logic_error("the link's words are still being made");
+    }
     NewRows rows;
     m_list.AddBatch(MakerFor(style), m_source, &rows);
     m_changes.clear();
@@ -78,21 +67,50 @@ std::string_view WebSession::Press(Style style)
     return m_changes;
 }
 
-std::string_view WebSession::Fill(std::string_view style, std::string_view count, std::string_view seed)
+void WebSession::StartFill(std::string_view style, std::string_view count, std::string_view seed)
 {
-    if (!m_list.Empty()) {
+    if (!m_list.Empty() || m_fillLeft > 0) {
         throw std::logic_error("a link fills an empty list only");
     }
     const LinkRequest request = RequestFromLink(style, count, seed);
     if (request.seed) {
         m_source.Seed(*request.seed);
     }
-    ListSink sink(m_list);
-    MakeWords(request.words, m_source, sink);
+    m_fillStyle = request.words.style;
+    m_fillLeft = request.words.count;
+}
+
+std::uint64_t WebSession::FillStep(std::uint64_t attempts)
+{
+    // Each attempt goes into the list as the window's would, first spelling kept, so that the
+    // list after the last one is the tool's, however the attempts are sliced.
+    const WordAppender append = AppenderFor(m_fillStyle);
+    WordBuilder word;
+    const std::uint64_t stop = m_fillLeft - std::min(attempts, m_fillLeft);
+    try {
+        while (m_fillLeft > stop) {
+            word.Clear();
+            append(m_source, word);
+            m_list.Add(word.View());
+            --m_fillLeft;
+        }
+    } catch (...) {
+        // A word missing from the middle would make a list that is not the link's: none at all.
+        Clear();
+        throw;
+    }
+    return m_fillLeft;
+}
+
+std::string_view WebSession::Rows(std::size_t from, std::size_t count)
+{
     m_changes.clear();
-    std::size_t row = 0;
-    for (const std::string_view word : m_list) {
-        AppendChange(m_changes, row++, word);
+    const std::size_t last = m_list.Count();
+    from = std::min(from, last);
+    const std::size_t end = from + std::min(count, last - from);
+    for (std::size_t row = from; row < end; ++row) {
+        m_changes += m_list.At(row);
+        m_changes += '\n';
     }
     return m_changes;
 }

@@ -44,6 +44,12 @@ PHONES = {
     "iPhone 13 390x844": (390, 844, 3, True),
 }
 
+# Holds the page at each scheduler.yield until the test calls window.heldYield().
+HOLD_AT_YIELD = """
+window.heldYield = null;
+scheduler.yield = () => new Promise((resolve) => { window.heldYield = resolve; });
+"""
+
 
 def tool_words(style, count, seed):
     out = subprocess.run([LINUX_TOOL, style, "--list", "-n", str(count), "-s", str(seed)],
@@ -260,12 +266,58 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.driver.switch_to.active_element.text, words[max(0, row - 1)])
 
     def test_a_seeded_link_gives_the_tools_list_for_each_style(self):
+        # The list takes a link's words 256 at a time: lists of exactly one and two such slices
+        # (canon 263 and extended 513 attempts, seed 7) and lists that end inside one.
         cases = [(style, 1234, 7) for style in STYLE_FILES] + [("lumai", 100, 18446744073709551615),
-                                                              ("canon", 5, 0)]
+                                                              ("canon", 5, 0), ("canon", 263, 7),
+                                                              ("extended", 513, 7)]
         for style, count, seed in cases:
             with self.subTest(style=style, count=count, seed=seed):
+                expected = tool_words(style, count, seed)
+                if (style, count) in (("canon", 263), ("extended", 513)):
+                    self.assertIn(len(expected), (256, 512), "the fixture lost its whole slices")
                 self.open(f"?style={style}&count={count}&seed={seed}")
-                self.assertEqual(self.words(), tool_words(style, count, seed))
+                self.assertEqual(self.words(), expected)
+
+    def test_during_a_links_fill_the_list_buttons_wait_and_no_word_is_lost_or_doubled(self):
+        # The page lets the browser draw between slices of a fill through scheduler.yield; held
+        # there, the fill stops at a known step while the test acts as an impatient player would.
+        hold = self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": HOLD_AT_YIELD})
+        try:
+            expected = tool_words("extended", 20000, 1)
+            self.driver.get(pathlib.Path(SITE, "index.html").resolve().as_uri() + "?style=extended&count=20000&seed=1")
+            holds = {"making": 0, "listing": 0}
+            while True:
+                WebDriverWait(self.driver, 60).until(lambda d: d.execute_script(
+                    "return window.heldYield !== null || document.body.dataset.ready === 'true'"))
+                if self.driver.execute_script("return document.body.dataset.ready === 'true'"):
+                    break
+                shown = self.driver.execute_script("return document.querySelectorAll('.word').length")
+                phase = "listing" if shown else "making"
+                holds[phase] += 1
+                if phase == "listing" and holds[phase] == 1:
+                    self.assertEqual(self.words(), expected[:shown])
+                    # The keyboard already moves in the words shown.
+                    self.driver.execute_script("document.querySelectorAll('.word')[1].click()")
+                    self.driver.switch_to.active_element.send_keys(Keys.ARROW_DOWN)
+                    self.assertEqual(self.driver.switch_to.active_element.text, expected[2])
+                if holds[phase] == 1:
+                    # Every button that changes or takes the list is off: a click does nothing.
+                    for element_id in ("make-canon", "make-extended", "make-lumai", "clear", "save", "copy-all"):
+                        self.assertFalse(self.button(element_id).is_enabled(), element_id)
+                        self.driver.execute_script("document.getElementById(arguments[0]).click()", element_id)
+                    self.assertEqual(self.text("status"), "Making the link's words…")
+                    self.assertEqual(self.text("problem"), "")
+                self.driver.execute_script("const go = window.heldYield; window.heldYield = null; go();")
+            self.assertGreater(holds["making"], 0)
+            self.assertGreater(holds["listing"], 1)
+            self.assertEqual(self.words(), expected)
+            self.assertEqual(self.text("status"), f"{len(expected):,} words from the link.")
+            self.assertEqual(self.text("problem"), "")
+            self.button("save").click()
+            self.assertEqual(self.downloaded("zhorword.txt"), "".join(f"{w}\r\n" for w in expected).encode("ascii"))
+        finally:
+            self.driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", hold)
 
     def test_save_downloads_the_list_with_cr_lf_named_after_the_last_button(self):
         for style, name in STYLE_FILES.items():

@@ -6,9 +6,46 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
+
+namespace halvane::web {
+namespace {
+
+// Armed, the next allocation fails: a memory that runs out half-way through a fill.
+std::atomic<bool> g_failNextAllocation{false};
+
+} // namespace
+} // namespace halvane::web
+
+void* operator new(std::size_t size)
+{
+    if (halvane::web::g_failNextAllocation.exchange(false)) {
+        throw std::bad_alloc();
+    }
+    if (void* const block = std::malloc(size == 0 ? 1 : size)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+
+// The replaced operator new above takes its memory from malloc, so free is the match here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, std::size_t /*size*/) noexcept
+{
+    std::free(block);
+}
+#pragma GCC diagnostic pop
 
 namespace halvane::web {
 namespace {
@@ -51,11 +88,44 @@ std::string SavedForm(const std::vector<std::string>& rows)
     return bytes;
 }
 
+// The tool's list for a link, as "halvane-words STYLE --list -n COUNT -s SEED" prints it.
+std::vector<std::string> ToolsList(Style style, std::uint64_t count, std::uint64_t seed)
+{
+    RandomSource source;
+    source.Seed(seed);
+    struct Collect final : WordSink {
+        std::vector<std::string> words;
+        void Append(std::string_view word) override { words.emplace_back(word); }
+        void Finish() override { }
+    } tool;
+    MakeWords({style, count, /*asListed=*/true}, source, tool);
+    return tool.words;
+}
+
+// Makes a started fill's words `attempts` at a time and takes the rows `rowsPerSlice` at a
+// time, as the page does; returns the rows.
+std::vector<std::string> FinishFill(WebSession& session, std::uint64_t attempts, std::size_t rowsPerSlice)
+{
+    while (session.FillStep(attempts) > 0) { }
+    std::vector<std::string> rows;
+    for (;;) {
+        std::istringstream lines{std::string(session.Rows(rows.size(), rowsPerSlice))};
+        const std::size_t before = rows.size();
+        for (std::string line; std::getline(lines, line);) {
+            rows.push_back(line);
+        }
+        if (rows.size() == before) {
+            return rows;
+        }
+        EXPECT_LE(rows.size() - before, rowsPerSlice);
+    }
+}
+
 TEST(WebSessionTest, PressesMergedByTheirRowsGiveTheCoresList)
 {
     WebSession session;
-    std::vector<std::string> rows;
-    MergeLikeThePage(rows, session.Fill("lumai", "300", "2002"));
+    session.StartFill("lumai", "300", "2002");
+    std::vector<std::string> rows = FinishFill(session, 64, 256);
     ASSERT_EQ(SavedForm(rows), session.SavedBytes());
     for (int press = 0; press < 60; ++press) {
         const std::size_t before = rows.size();
@@ -70,23 +140,93 @@ TEST(WebSessionTest, PressesMergedByTheirRowsGiveTheCoresList)
     EXPECT_EQ(SavedForm(rows), session.SavedBytes());
 }
 
-TEST(WebSessionTest, FillGivesTheToolsListAndOnlyIntoAnEmptyList)
+// However a link's attempts and rows are sliced, counts that are and are not multiples of a
+// slice included, the page gets the tool's list.
+TEST(WebSessionTest, FillInAnySlicesGivesTheToolsList)
 {
-    const std::string style = "extended";
-    WebSession session;
-    std::vector<std::string> rows;
-    MergeLikeThePage(rows, session.Fill(style, "2000", "7"));
+    struct Case {
+        Style style;
+        std::string count;
+        std::uint64_t seed;
+        std::uint64_t attempts;
+        std::size_t rowsPerSlice;
+    };
+    const Case cases[] = {
+        {Style::ZhorExtended, "2000", 7, 2000, 2000},
+        {Style::ZhorExtended, "2000", 7, 7, 256},
+        {Style::ZhorExtended, "2048", 7, 2048, 256},
+        {Style::ZhorExtended, "2049", 7, 2048, 1},
+        {Style::ZhorCanon, "5000", 3, 64, 257},
+        {Style::Lumai, "1", 1, 64, 256},
+        {Style::Lumai, "0", 1, 64, 256},
+        {Style::Lumai, "100", 2002, 1, 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(StyleName(c.style)) + " " + c.count + " by " + std::to_string(c.attempts)
+            + ", " + std::to_string(c.rowsPerSlice) + " rows");
+        WebSession session;
+        session.StartFill(StyleName(c.style), c.count, std::to_string(c.seed));
+        const std::vector<std::string> expected = ToolsList(c.style, std::stoull(c.count), c.seed);
+        EXPECT_EQ(FinishFill(session, c.attempts, c.rowsPerSlice), expected);
+        EXPECT_EQ(session.SavedBytes(), SavedForm(expected));
+    }
+}
 
-    RandomSource source;
-    source.Seed(7);
-    struct Collect final : WordSink {
-        std::vector<std::string> words;
-        void Append(std::string_view word) override { words.emplace_back(word); }
-        void Finish() override { }
-    } tool;
-    MakeWords({Style::ZhorExtended, 2000, /*asListed=*/true}, source, tool);
-    EXPECT_EQ(rows, tool.words);
-    EXPECT_THROW((void)session.Fill(style, "1", "1"), std::logic_error);
+// A fill under way owns the random source and the list: a press waits for it (the page keeps
+// the buttons off), and Clear List drops it.
+TEST(WebSessionTest, PressWaitsForAFillAndClearDropsIt)
+{
+    WebSession session;
+    session.StartFill("extended", "3000", "11");
+    ASSERT_EQ(session.FillStep(1000), 2000U);
+    const std::size_t made = session.Count();
+    EXPECT_THROW((void)session.Press(Style::Lumai), std::logic_error);
+    EXPECT_THROW(session.StartFill("lumai", "5", "5"), std::logic_error);
+    EXPECT_EQ(session.Count(), made);
+    EXPECT_EQ(FinishFill(session, 1000, 256), ToolsList(Style::ZhorExtended, 3000, 11))
+        << "a refused press took draws or words from the fill";
+
+    session.Clear();
+    session.StartFill("extended", "3000", "11");
+    ASSERT_EQ(session.FillStep(1000), 2000U);
+    session.Clear();
+    EXPECT_EQ(session.FillStep(1000), 0U);
+    EXPECT_EQ(session.Count(), 0U);
+    EXPECT_EQ(session.Rows(0, 256), "");
+    EXPECT_FALSE(session.Press(Style::Lumai).empty()) << "a cleared fill still blocks presses";
+    EXPECT_THROW(session.StartFill("lumai", "5", "5"), std::logic_error) << "a link fills an empty list only";
+    session.Clear();
+    session.StartFill("lumai", "300", "2002");
+    EXPECT_EQ(FinishFill(session, 64, 256), ToolsList(Style::Lumai, 300, 2002));
+}
+
+// A fill that fails half-way leaves no list that looks like the link's with words missing: the
+// list is empty and the next press or link works.
+TEST(WebSessionTest, AFillThatFailsHalfWayLeavesAnEmptyList)
+{
+    WebSession session;
+    session.StartFill("extended", "5000", "11");
+    ASSERT_EQ(session.FillStep(100), 4900U);
+    ASSERT_GT(session.Count(), 0U);
+    g_failNextAllocation = true;
+    EXPECT_THROW((void)session.FillStep(4900), std::bad_alloc);
+    ASSERT_FALSE(g_failNextAllocation) << "the fill allocated nothing";
+    EXPECT_EQ(session.Count(), 0U);
+    EXPECT_EQ(session.FillStep(100), 0U);
+    session.StartFill("lumai", "300", "2002");
+    EXPECT_EQ(FinishFill(session, 64, 256), ToolsList(Style::Lumai, 300, 2002));
+}
+
+TEST(WebSessionTest, RowsPastTheEndAreEmpty)
+{
+    WebSession session;
+    session.StartFill("lumai", "300", "2002");
+    const std::vector<std::string> rows = FinishFill(session, 300, 1000);
+    EXPECT_EQ(session.Rows(rows.size() - 1, 5), rows.back() + "\n");
+    EXPECT_EQ(session.Rows(rows.size(), 5), "");
+    EXPECT_EQ(session.Rows(rows.size() + 10, 5), "");
+    EXPECT_EQ(session.Rows(static_cast<std::size_t>(-1), static_cast<std::size_t>(-1)), "");
+    EXPECT_EQ(session.Rows(0, 0), "");
 }
 
 TEST(LinkRequestTest, ReadsGoodValues)

@@ -25,6 +25,7 @@
     let proposedName = "zhorword"; // as the window: the last make button pressed decides
     let current = null; // the list item that Copy copies and the keyboard moves from
     let tabStop = null; // the one list item that Tab reaches: the current one, else the first
+    let filling = false; // while a link's words come in, the list is the link's alone
 
     function say(text) {
         status.textContent = text;
@@ -46,6 +47,9 @@
     // when in view (content-visibility), so a change or a key costs the same at 100 words as at
     // 100,000; every word stays in the document for find-in-page and screen readers.
     const chunkRows = 256;
+    // The longest a shared link's fill works between two chances for the page to draw and
+    // answer input: a phone's processor is several times slower than the one measured.
+    const sliceMs = 4;
 
     function newChunk() {
         const chunk = document.createElement("div");
@@ -113,21 +117,6 @@
     };
     const afterPaint = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 
-    // Fills the empty list with many words in slices, letting the page draw and answer input
-    // between them, so that a big link shows its first words at once and never freezes the page.
-    async function fillInSlices(words) {
-        const sliceBudgetMs = 8;
-        let started = performance.now();
-        for (let at = 0; at < words.length; at += chunkRows) {
-            rows.push(...appendWords(words.slice(at, at + chunkRows)));
-            if (performance.now() - started > sliceBudgetMs) {
-                count.textContent = `(${rows.length})`;
-                await nextTask();
-                started = performance.now();
-            }
-        }
-    }
-
     // Merges the core's "ROW<TAB>WORD\n" lines (ascending final rows) into the list in one pass:
     // each run of new words goes in at once before the old item that follows it, or at the end.
     // Returns how many words came.
@@ -194,9 +183,10 @@
         } else {
             list.setAttribute("aria-hidden", "true");
         }
-        saveButton.disabled = words === 0;
-        clearButton.disabled = words === 0;
-        copyAllButton.disabled = words === 0;
+        // Save, Clear and Copy All wait for a link's last word, as the make buttons do.
+        saveButton.disabled = words === 0 || filling;
+        clearButton.disabled = words === 0 || filling;
+        copyAllButton.disabled = words === 0 || filling;
         copyButton.disabled = current === null;
         moveTabStop(current || rows[0] || null);
         if (focused instanceof HTMLButtonElement && focused.disabled) {
@@ -256,8 +246,14 @@
         return core.UTF8ToString(result);
     }
 
+    // A number with a comma between thousands, as "87,467": the browser's own formatting loads
+    // its locale data on first use, which holds a phone for tens of milliseconds.
+    function grouped(number) {
+        return String(number).replace(/\B(?=(\d{3})+$)/g, ",");
+    }
+
     function plural(number, one, many) {
-        return `${number.toLocaleString("en-US")} ${number === 1 ? one : many}`;
+        return `${grouped(number)} ${number === 1 ? one : many}`;
     }
 
     function makeWords(button) {
@@ -266,7 +262,7 @@
         try {
             proposedName = call("halvane_file_name", ["string"], [style]);
             const added = insertRows(call("halvane_press", ["string"], [style]));
-            const total = rows.length.toLocaleString("en-US");
+            const total = grouped(rows.length);
             say(added === 0 ? `No new words; ${total} in the list.`
                 : `${plural(added, "new word", "new words")}, ${total} in the list.`);
         } catch (error) {
@@ -356,6 +352,27 @@
         }
     }
 
+    // Makes a started fill's words in slices of a few milliseconds each, on any phone: the
+    // first slices are small, while the browser still compiles the core's code, and each next
+    // one is sized by how long the last took. Returns 0 when all are made, -1 on failure.
+    async function makeInSlices() {
+        let attempts = 64;
+        for (;;) {
+            const began = performance.now();
+            const left = core.ccall("halvane_fill_step", "number", ["number"], [attempts]);
+            if (left <= 0) {
+                return left;
+            }
+            const took = performance.now() - began;
+            if (took < sliceMs / 2) {
+                attempts *= 2;
+            } else if (took > sliceMs) {
+                attempts = Math.max(64, attempts >> 1);
+            }
+            await nextTask();
+        }
+    }
+
     // A shared link: ?style=canon|extended|lumai&count=N&seed=S fills the list as the command
     // "halvane-words STYLE --list -n N -s S" prints it.
     async function fillFromLink() {
@@ -371,19 +388,42 @@
             values.push(value, core.lengthBytesUTF8(value));
         }
         say("Making the link's words…");
-        await afterPaint(); // the page first, then the link's words
-        let words;
+        filling = true;
         try {
-            words = call("halvane_fill", types, values).split("\n");
+            await fillInSlices(types, values);
+        } finally {
+            filling = false;
+        }
+    }
+
+    async function fillInSlices(types, values) {
+        await afterPaint(); // the page first, then the link's words
+        try {
+            call("halvane_fill_start", types, values);
         } catch (error) {
             say("");
             report(`This link cannot fill the list: ${error.message}.`);
             return;
         }
-        words.pop(); // after the last line end
-        // A fill comes in list order, row 0 first: the words are all it needs.
-        await fillInSlices(words.map((line) => line.slice(line.indexOf("\t") + 1)));
-        proposedName = call("halvane_file_name", ["string"], [query.get("style")]);
+        // The core makes the words a slice at a time and the list takes them a chunk at a time,
+        // the page drawing and answering input between slices, so that no task holds it long.
+        const left = await makeInSlices();
+        if (left < 0) {
+            say("");
+            report(`The link's words could not be made: ${core.UTF8ToString(core.ccall("halvane_error", "number", [], []))}.`);
+            return;
+        }
+        for (;;) {
+            const words = call("halvane_rows", ["number", "number"], [rows.length, chunkRows]).split("\n");
+            words.pop(); // after the last line end
+            if (words.length === 0) {
+                break;
+            }
+            rows.push(...appendWords(words));
+            count.textContent = `(${rows.length})`;
+            await nextTask();
+        }
+        proposedName = call("halvane_file_name", ["string"], [values[0]]);
         say(`${plural(rows.length, "word", "words")} from the link.`);
     }
 
