@@ -34,9 +34,10 @@ emcmake "$root/scripts/configure.sh" "$build" \
 cmake --build "$build" --parallel "$(nproc)" --target halvane-core
 
 # The page's files, then the page as the configure made it, with the version and release date
-# filled in.
+# filled in. Its icons are pictures, cheap to draw: the tab's and an iPhone's is the desktop
+# icon, and a phone's home screen, which asks for at least 144 px, takes site/icon-192.png, the
+# same drawing at 192 px.
 cp "$build/web/halvane-core.js" "$root/web/site/"* "$out/"
 cp "$build/generated/site/index.html" "$out/"
-cp "$root/app/icons/org.example.halvane.WordGenerator.svg" "$out/icon.svg"
 cp "$root/app/icons/org.example.halvane.WordGenerator-128.png" "$out/icon-128.png"
 echo "Built the site in $out"

@@ -5,7 +5,7 @@
 
 const store = "halvane-site";
 const files = ["index.html", "zhorword.css", "zhorword.js", "halvane-core.js", "manifest.webmanifest",
-    "icon.svg", "icon-128.png"];
+    "icon-192.png", "icon-128.png"];
 const patienceMs = 3000;
 
 self.addEventListener("install", (event) => {

@@ -45,8 +45,11 @@
 
     // The items sit in chunks of about chunkRows that the browser lays out and paints only
     // when in view (content-visibility), so a change or a key costs the same at 100 words as at
-    // 100,000; every word stays in the document for find-in-page and screen readers.
-    const chunkRows = 256;
+    // 100,000; every word stays in the document for find-in-page and screen readers. A chunk
+    // in view is laid out whole, so a small one keeps the first drawing of a big list short.
+    const chunkRows = 64;
+    // Rows a shared link's fill puts in between two chances for the page to draw.
+    const rowsPerSlice = 256;
     // The longest a shared link's fill works between two chances for the page to draw and
     // answer input: a phone's processor is several times slower than the one measured.
     const sliceMs = 4;
@@ -405,6 +408,7 @@
             report(`This link cannot fill the list: ${error.message}.`);
             return;
         }
+        await nextTask();
         // The core makes the words a slice at a time and the list takes them a chunk at a time,
         // the page drawing and answering input between slices, so that no task holds it long.
         const left = await makeInSlices();
@@ -414,7 +418,7 @@
             return;
         }
         for (;;) {
-            const words = call("halvane_rows", ["number", "number"], [rows.length, chunkRows]).split("\n");
+            const words = call("halvane_rows", ["number", "number"], [rows.length, rowsPerSlice]).split("\n");
             words.pop(); // after the last line end
             if (words.length === 0) {
                 break;
