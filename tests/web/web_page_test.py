@@ -266,7 +266,7 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(self.driver.switch_to.active_element.text, words[max(0, row - 1)])
 
     def test_a_seeded_link_gives_the_tools_list_for_each_style(self):
-        # The list takes a link's words 256 at a time: lists of exactly one and two such slices
+        # The list takes a link's words in chunks of 128: lists of exactly two and four chunks
         # (canon 263 and extended 513 attempts, seed 7) and lists that end inside one.
         cases = [(style, 1234, 7) for style in STYLE_FILES] + [("lumai", 100, 18446744073709551615),
                                                               ("canon", 5, 0), ("canon", 263, 7),

@@ -46,13 +46,13 @@
     // The items sit in chunks of about chunkRows that the browser lays out and paints only
     // when in view (content-visibility), so a change or a key costs the same at 100 words as at
     // 100,000; every word stays in the document for find-in-page and screen readers. A chunk
-    // in view is laid out whole, so a small one keeps the first drawing of a big list short.
-    const chunkRows = 64;
-    // Rows a shared link's fill puts in between two chances for the page to draw.
-    const rowsPerSlice = 256;
+    // in view is laid out whole, so a small one keeps the first drawing of a big list short,
+    // while each frame checks every chunk for whether it came into view.
+    const chunkRows = 128;
     // The longest a shared link's fill works between two chances for the page to draw and
-    // answer input: a phone's processor is several times slower than the one measured.
-    const sliceMs = 4;
+    // answer input: a phone's processor is several times slower than the one measured, and
+    // other programs may hold this one back.
+    const sliceMs = 3;
 
     function newChunk() {
         const chunk = document.createElement("div");
@@ -410,20 +410,22 @@
         }
         await nextTask();
         // The core makes the words a slice at a time and the list takes them a chunk at a time,
-        // the page drawing and answering input between slices, so that no task holds it long.
+        // as many chunks as fit in a slice, the page drawing and answering input between
+        // slices, so that no task holds it long.
         const left = await makeInSlices();
         if (left < 0) {
             say("");
             report(`The link's words could not be made: ${core.UTF8ToString(core.ccall("halvane_error", "number", [], []))}.`);
             return;
         }
-        for (;;) {
-            const words = call("halvane_rows", ["number", "number"], [rows.length, rowsPerSlice]).split("\n");
-            words.pop(); // after the last line end
-            if (words.length === 0) {
-                break;
-            }
-            rows.push(...appendWords(words));
+        for (let more = true; more;) {
+            const began = performance.now();
+            do {
+                const words = call("halvane_rows", ["number", "number"], [rows.length, chunkRows]).split("\n");
+                words.pop(); // after the last line end
+                more = words.length > 0;
+                rows.push(...appendWords(words));
+            } while (more && performance.now() - began < sliceMs);
             count.textContent = `(${rows.length})`;
             await nextTask();
         }
