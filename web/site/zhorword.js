@@ -477,8 +477,9 @@
     for (const button of makeButtons) {
         button.disabled = true; // until the core has loaded
     }
-    offerInstalling();
-    createHalvaneCore().then(async (loaded) => {
+    // The page is drawn before the core starts (reading the WebAssembly out of its script), and
+    // the offer to install waits for the page to be ready, so that no task holds it long.
+    afterPaint().then(() => createHalvaneCore()).then(async (loaded) => {
         core = loaded;
         wire();
         await fillFromLink();
@@ -487,5 +488,6 @@
         }
         refresh();
         document.body.dataset.ready = "true";
+        offerInstalling();
     }, (error) => report(`The word maker could not start: ${error}`));
 })();
