@@ -34,8 +34,10 @@ void* operator new(std::size_t size)
 }
 
 // The replaced operator new above takes its memory from malloc, so free is the match here.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* block) noexcept
 {
     std::free(block);
@@ -45,7 +47,9 @@ void operator delete(void* block, std::size_t /*size*/) noexcept
 {
     std::free(block);
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 namespace halvane::web {
 namespace {
