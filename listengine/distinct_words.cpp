@@ -4,6 +4,7 @@
 #include "memory/room_for_one_more.h"
 #include "memory/short_copy.h"
 #include "memory/threads.h"
+#include "wordgen/word_builder.h"
 #include "wordlist/word_check.h"
 #include "wordlist/word_key.h"
 
@@ -67,13 +68,13 @@ Unit UnitAt(std::string_view word, std::size_t at) noexcept
     }
 }
 
-// The word's hash, from its length and its case-folded units. Its top 48 bits go into the
-// word's header, which is all that moving the word to a larger table needs.
-std::uint64_t HashOf(std::string_view word) noexcept
+// The hash of a word of size characters whose i-th unit, case-folded, is folded(i). Its top
+// 48 bits go into the word's header, which is all that moving the word to a larger table needs.
+template <class FoldedUnit> std::uint64_t HashOf(std::size_t size, const FoldedUnit& folded) noexcept
 {
-    std::uint64_t hash = word.size();
-    for (std::size_t at = 0; at < word.size(); at += 8) {
-        hash = (hash ^ (UnitAt(word, at) | kCaseFoldBits)) * kMultiplier;
+    std::uint64_t hash = size;
+    for (std::size_t i = 0; i < (size + 7) / 8; ++i) {
+        hash = (hash ^ folded(i)) * kMultiplier;
         hash ^= hash >> 29;
     }
     // The slot is taken from the top bits, so they must depend on every input bit.
@@ -81,15 +82,55 @@ std::uint64_t HashOf(std::string_view word) noexcept
     return hash * kMultiplier;
 }
 
-// Whether the stored word is word with letter case ignored, given headers already equal.
-bool StoredWordIs(const Unit* stored, std::string_view word) noexcept
+// The header of a word of size characters with that hash.
+Unit HeaderOf(std::uint64_t hash, std::size_t size) noexcept
 {
-    for (std::size_t at = 0; at < word.size(); at += 8) {
-        if ((stored[1 + at / 8] | kCaseFoldBits) != (UnitAt(word, at) | kCaseFoldBits)) {
-            return false;
+    return (hash & ~PaddedWords::kSizeMask) | size;
+}
+
+// A word already laid out as the store keeps it, header first.
+struct PaddedWord {
+    const Unit* units;
+
+    [[nodiscard]] Unit Header() const noexcept { return units[0]; }
+    // Whether the stored word is this word with letter case ignored, given headers already equal.
+    [[nodiscard]] bool IsStored(const Unit* stored) const noexcept
+    {
+        const std::size_t count
+            = PaddedWords::UnitsFor(static_cast<std::size_t>(units[0] & PaddedWords::kSizeMask));
+        for (std::size_t i = 1; i < count; ++i) {
+            if ((stored[i] | kCaseFoldBits) != (units[i] | kCaseFoldBits)) {
+                return false;
+            }
         }
+        return true;
     }
-    return true;
+    [[nodiscard]] Place StoreIn(PaddedWords& store) const { return store.StoreUnits(units); }
+};
+
+// A word given from outside, as characters, with its header.
+struct OutsideWord {
+    std::string_view word;
+    Unit header;
+
+    [[nodiscard]] Unit Header() const noexcept { return header; }
+    [[nodiscard]] bool IsStored(const Unit* stored) const noexcept
+    {
+        for (std::size_t at = 0; at < word.size(); at += 8) {
+            if ((stored[1 + at / 8] | kCaseFoldBits) != (UnitAt(word, at) | kCaseFoldBits)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    [[nodiscard]] Place StoreIn(PaddedWords& store) const { return store.Store(word, header); }
+};
+
+Unit OutsideHeaderOf(std::string_view word) noexcept
+{
+    return HeaderOf(
+        HashOf(word.size(), [word](std::size_t i) { return UnitAt(word, 8 * i) | kCaseFoldBits; }),
+        word.size());
 }
 
 // A word's place with its characters from some point on, as keys: the next twelve, then the
@@ -203,8 +244,26 @@ void SortBuckets(std::span<KeyedWord> words, std::span<const std::size_t> ends, 
 
 void DistinctWords::Batch::Clear() noexcept
 {
-    m_starts.resize(1);
-    m_hashes.clear();
+    m_used = 0;
+    m_starts.clear();
+}
+
+void DistinctWords::Batch::MakeRoomFor(std::size_t size)
+{
+    if (m_units.size() - m_used < PaddedWords::UnitsFor(size) || m_starts.size() == m_starts.capacity())
+        [[unlikely]] {
+        MakeRoomForMore(size);
+    }
+}
+
+void DistinctWords::Batch::MakeRoomForMore(std::size_t size)
+{
+    // Grown in steps that keep appending cheap; the units are written as words come.
+    const std::size_t units = m_used + PaddedWords::UnitsFor(size);
+    if (units > m_units.size()) {
+        m_units.resize(std::max(2 * m_units.size(), units));
+    }
+    ReserveOneMore(m_starts);
 }
 
 void DistinctWords::Batch::Append(std::string_view word)
@@ -213,45 +272,82 @@ void DistinctWords::Batch::Append(std::string_view word)
         RefuseWord();
     }
     // Room first, so that a failure leaves the batch as it was.
-    ReserveOneMore(m_starts);
-    ReserveOneMore(m_hashes);
-    const std::size_t start = m_starts.back();
-    if (word.size() > m_text.size() - start) {
-        // Grown in steps that keep appending cheap; the words' bytes are copied in below.
-        m_text.resize(std::max(2 * m_text.size(), start + word.size()));
+    MakeRoomFor(word.size());
+    Unit* const at = m_units.data() + m_used;
+    for (std::size_t i = 0; i < (word.size() + 7) / 8; ++i) {
+        at[1 + i] = UnitAt(word, 8 * i);
     }
-    CopyShort(m_text.data() + start, word.data(), word.size());
-    m_starts.push_back(start + word.size());
-    m_hashes.push_back(HashOf(word));
+    at[0] = OutsideHeaderOf(word);
+    m_starts.push_back(m_used);
+    m_used += PaddedWords::UnitsFor(word.size());
+}
+
+void DistinctWords::Batch::AppendMade(WordAppender append, RandomSource& source, std::size_t count)
+{
+    // The builder's characters lie in an array of its own, with room for the longest word in
+    // whole units: a word is read from it a whole unit at a time, the bytes past its end masked.
+    static_assert(WordBuilder::kCapacity % sizeof(Unit) == 0);
+    static_assert(WordBuilder::kCapacity <= kMaxSize);
+    WordBuilder word;
+    for (std::size_t made = 0; made < count; ++made) {
+        word.Clear();
+        append(source, word);
+        const std::string_view chars = word.View();
+        const std::size_t size = chars.size();
+        MakeRoomFor(size);
+        Unit* const at = m_units.data() + m_used;
+        const auto unitAt = [&](std::size_t i) {
+            if constexpr (std::endian::native == std::endian::little) {
+                Unit unit = 0;
+                std::memcpy(&unit, chars.data() + 8 * i, sizeof unit);
+                const std::size_t left = size - 8 * i;
+                return left >= 8 ? unit : unit & ((Unit{1} << (8 * left)) - 1);
+            } else {
+                return UnitAt(chars, 8 * i);
+            }
+        };
+        // The units are copied and hashed in one pass.
+        at[0] = HeaderOf(HashOf(size,
+                             [&](std::size_t i) {
+                                 const Unit unit = unitAt(i);
+                                 at[1 + i] = unit;
+                                 return unit | kCaseFoldBits;
+                             }),
+            size);
+        m_starts.push_back(m_used);
+        m_used += PaddedWords::UnitsFor(size);
+    }
 }
 
 void DistinctWords::Add(const Batch& batch)
 {
-    AddChecked(
-        batch.Count(), [&batch](std::size_t i) { return batch.Word(i); }, batch.m_hashes.data());
+    const Unit* const units = batch.m_units.data();
+    const std::size_t* const starts = batch.m_starts.data();
+    AddChecked(batch.Count(), [units, starts](std::size_t i) { return PaddedWord{units + starts[i]}; });
 }
 
 void DistinctWords::Add(std::span<const std::string> words)
 {
-    // A run at a time, with its hashes on the stack: adding allocates nothing of its own.
+    // A run at a time, with its headers on the stack: adding allocates nothing of its own.
     constexpr std::size_t kRun = 32;
-    std::array<Hash, kRun> hashes{};
+    std::array<Unit, kRun> headers{};
     for (std::size_t first = 0; first < words.size(); first += kRun) {
-        const auto word = [&words, first](std::size_t i) { return std::string_view(words[first + i]); };
+        const auto word = [&words, &headers, first](std::size_t i) {
+            return OutsideWord{words[first + i], headers[i]};
+        };
         const std::size_t count = std::min(kRun, words.size() - first);
         for (std::size_t i = 0; i < count; ++i) {
-            if (!IsWord(word(i))) {
-                AddChecked(i, word, hashes.data());
+            if (!IsWord(words[first + i])) {
+                AddChecked(i, word);
                 RefuseWord();
             }
-            hashes[i] = HashOf(word(i));
+            headers[i] = OutsideHeaderOf(words[first + i]);
         }
-        AddChecked(count, word, hashes.data());
+        AddChecked(count, word);
     }
 }
 
-template <class WordAt>
-void DistinctWords::AddChecked(std::size_t count, const WordAt& word, const Hash* hashes)
+template <class WordAt> void DistinctWords::AddChecked(std::size_t count, const WordAt& word)
 {
     // A probe reads two places in turn: the slot, and the word it names. For a run of words,
     // each is asked for ahead for all of them at once, so that their cache misses overlap
@@ -262,36 +358,36 @@ void DistinctWords::AddChecked(std::size_t count, const WordAt& word, const Hash
         const std::size_t end = std::min(first + kRun, count);
         if (!m_slots.empty()) {
             for (std::size_t i = first; i < end; ++i) {
-                Prefetch(&m_slots[SlotOf(hashes[i])]);
+                Prefetch(&m_slots[SlotOf(word(i).Header())]);
             }
             for (std::size_t i = first; i < end; ++i) {
-                if (const std::uint32_t slot = m_slots[SlotOf(hashes[i])]; slot != 0) {
+                if (const std::uint32_t slot = m_slots[SlotOf(word(i).Header())]; slot != 0) {
                     Prefetch(m_words.At(slot - 1));
                 }
             }
         }
         for (std::size_t i = first; i < end; ++i) {
-            AddOne(word(i), hashes[i]);
+            AddOne(word(i));
         }
     }
 }
 
-void DistinctWords::AddOne(std::string_view word, Hash hash)
+template <class Word> void DistinctWords::AddOne(const Word& word)
 {
     if ((m_count + 1) * 2 > m_slots.size()) {
         Grow();
     }
-    const Unit header = (hash & ~PaddedWords::kSizeMask) | word.size();
+    const Unit header = word.Header();
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t slot = SlotOf(hash);
+    std::size_t slot = SlotOf(header);
     for (; m_slots[slot] != 0; slot = (slot + 1) & mask) {
         const Unit* const stored = m_words.At(m_slots[slot] - 1);
-        if (stored[0] == header && StoredWordIs(stored, word)) {
+        if (stored[0] == header && word.IsStored(stored)) {
             return;
         }
     }
     // Stored first, so that a failure leaves the set as it was.
-    m_slots[slot] = m_words.Store(word, header) + 1;
+    m_slots[slot] = word.StoreIn(m_words) + 1;
     ++m_count;
 }
 

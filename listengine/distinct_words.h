@@ -2,6 +2,8 @@
 
 #include "listengine/padded_words.h"
 #include "memory/large_pages.h"
+#include "wordgen/random_source.h"
+#include "wordgen/word.h"
 #include "wordlist/word_check.h"
 
 #include <cstddef>
@@ -23,7 +25,8 @@ public:
     static_assert(kMaxSize <= PaddedWords::kMaxSize);
 
     // Words gathered, checked and hashed, to be added together: the part of adding that needs
-    // no set, so that one thread can gather a batch while another adds the one before.
+    // no set, so that one thread can gather a batch while another adds the one before. Each
+    // word is kept as the set's store keeps it, so that adding compares and copies whole units.
     class Batch {
     public:
         // Forgets the words; keeps the memory for the next ones.
@@ -32,18 +35,23 @@ public:
         // that is empty, longer than kMaxSize or holds another character, and std::bad_alloc;
         // either way the word is left out.
         void Append(std::string_view word);
-        [[nodiscard]] std::size_t Count() const noexcept { return m_hashes.size(); }
+        // Makes count words with append from source and keeps them, hashed. Made words are
+        // words by their makers' making, so none is checked. Throws what making throws and
+        // std::bad_alloc; the words made before stay.
+        void AppendMade(WordAppender append, RandomSource& source, std::size_t count);
+        [[nodiscard]] std::size_t Count() const noexcept { return m_starts.size(); }
 
     private:
         friend class DistinctWords;
-        [[nodiscard]] std::string_view Word(std::size_t i) const noexcept
-        {
-            return {m_text.data() + m_starts[i], m_starts[i + 1] - m_starts[i]};
-        }
+        using Unit = PaddedWords::Unit;
 
-        std::vector<char> m_text;             // the words one after another, then room for more
-        std::vector<std::size_t> m_starts{0}; // where each word starts, and where the last ends
-        std::vector<std::uint64_t> m_hashes;
+        // Room for a word of size characters at the end of m_units, and for its start.
+        void MakeRoomFor(std::size_t size);
+        void MakeRoomForMore(std::size_t size);
+
+        std::vector<Unit> m_units;         // the words as stored, one after another, then room
+        std::size_t m_used = 0;            // units taken
+        std::vector<std::size_t> m_starts; // where each word starts
     };
 
     // Adds each word unless an earlier one equals it with letter case ignored. Throws
@@ -68,9 +76,9 @@ private:
     {
         return static_cast<std::size_t>(hash >> m_shift);
     }
-    // Adds count words already checked, the i-th being word(i) with hash hashes[i].
-    template <class WordAt> void AddChecked(std::size_t count, const WordAt& word, const Hash* hashes);
-    void AddOne(std::string_view word, Hash hash);
+    // Adds count words already checked and hashed, the i-th being word(i) (see distinct_words.cpp).
+    template <class WordAt> void AddChecked(std::size_t count, const WordAt& word);
+    template <class Word> void AddOne(const Word& word);
     void Grow();
 
     PaddedWords m_words;

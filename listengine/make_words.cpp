@@ -25,7 +25,6 @@ void MakeAsListed(const WordsToMake& wanted, RandomSource& source, WordSink& sin
     // order; the words are sorted once at the end rather than kept sorted on the way. A batch
     // of words is taken into the set on a second thread while this one makes the next batch.
     const WordAppender append = AppenderFor(wanted.style);
-    WordBuilder word;
     DistinctWords distinct;
     std::array<DistinctWords::Batch, 2> batches;
     BackgroundTask adding(/*useThread=*/wanted.count > kListBatch);
@@ -33,11 +32,7 @@ void MakeAsListed(const WordsToMake& wanted, RandomSource& source, WordSink& sin
         DistinctWords::Batch& batch = batches[(made / kListBatch) % 2];
         batch.Clear();
         const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kListBatch, wanted.count - made));
-        for (std::size_t i = 0; i < size; ++i) {
-            word.Clear();
-            append(source, word);
-            batch.Append(word.View());
-        }
+        batch.AppendMade(append, source, size);
         adding.Start([&distinct, &batch] { distinct.Add(batch); });
         made += size;
         if (progress != nullptr) {

@@ -152,6 +152,37 @@ TEST(DistinctWordsTest, BatchesAddWhatTheWordsWouldAdd)
     EXPECT_EQ(Taken(batched), Taken(direct));
 }
 
+// Words made straight into a batch, unchecked and read from the maker's builder a whole unit
+// at a time, are the same words as those the maker returns: the same set, and the same words
+// given afterwards from outside, in other spellings, add nothing.
+TEST(DistinctWordsTest, MadeWordsAreTheWordsTheMakerReturns)
+{
+    for (const Style style : kAllStyles) {
+        SCOPED_TRACE(static_cast<int>(style));
+        constexpr std::size_t kWords = 20000;
+        RandomSource madeSource(6);
+        DistinctWords::Batch batch;
+        batch.AppendMade(AppenderFor(style), madeSource, kWords / 2);
+        batch.AppendMade(AppenderFor(style), madeSource, kWords / 2);
+        ASSERT_EQ(batch.Count(), kWords);
+        DistinctWords distinct;
+        distinct.Add(batch);
+
+        RandomSource returnedSource(6);
+        std::mt19937 random(6);
+        std::vector<std::string> returned;
+        std::vector<std::string> flipped;
+        for (std::size_t i = 0; i < kWords; ++i) {
+            returned.push_back(MakerFor(style)(returnedSource));
+            flipped.push_back(testing::FlipCase(returned.back(), random));
+        }
+        const std::size_t count = distinct.Count();
+        distinct.Add(flipped);
+        EXPECT_EQ(distinct.Count(), count) << "a made word and the same word from outside differ";
+        EXPECT_EQ(Taken(distinct), AsAListHoldsThem(returned));
+    }
+}
+
 TEST(DistinctWordsTest, RefusesWhatIsNotAWordAndKeepsTheWordsBefore)
 {
     const std::vector<std::string> notWords{
