@@ -157,14 +157,88 @@ void SetKeys(KeyedWord& keyed, std::string_view word, std::size_t from) noexcept
         = static_cast<std::uint32_t>(*KeyOf(after.substr(0, std::min(after.size(), kNextChars))) >> 30);
 }
 
-bool KeysBefore(const KeyedWord& a, const KeyedWord& b) noexcept
-{
+// A function object rather than a function, so that the sort inlines every comparison.
+constexpr auto kKeysBefore = [](const KeyedWord& a, const KeyedWord& b) noexcept {
     return a.key != b.key ? a.key < b.key : a.next < b.next;
-}
+};
 
 bool SameKeys(const KeyedWord& a, const KeyedWord& b) noexcept
 {
     return a.key == b.key && a.next == b.next;
+}
+
+// The code of a keyed word's character `digit` (0 to kKeyedChars - 1) past where its keys start.
+unsigned CharCode(const KeyedWord& word, std::size_t digit) noexcept
+{
+    return digit < kWordKeyChars ? static_cast<unsigned>(word.key >> (5 * (kWordKeyChars - 1 - digit))) & 31U
+                                 : (word.next >> (5 * (kKeyedChars - 1 - digit))) & 31U;
+}
+
+// The codes of a keyed word's characters from `digit` on, `chars` (1 or 2) of them, as one number.
+unsigned CodesOf(const KeyedWord& word, std::size_t digit, std::size_t chars) noexcept
+{
+    return chars == 1 ? CharCode(word, digit) : (CharCode(word, digit) << 5) | CharCode(word, digit + 1);
+}
+
+// Sorts words by their keys from character `digit` on, the first characters first: each pass
+// moves the words into place by the counts of their next one or two characters, with no
+// comparison to mispredict. Runs too short to pay for a pass are sorted by comparison.
+void SortByCodes(std::span<KeyedWord> words, std::size_t digit)
+{
+    constexpr std::size_t kShortRun = 32;
+    // Runs this long take two characters a pass: fewer passes for more counts.
+    constexpr std::size_t kLongRun = 4096;
+    // Filled only as far as a pass uses them: clearing all would cost more than a short run's pass.
+    std::array<std::size_t, 1024> counts; // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::size_t chars = 1;
+    for (;;) {
+        if (words.size() <= kShortRun || digit == kKeyedChars) {
+            // Insertion sort: a few words.
+            for (std::size_t i = 1; i < words.size(); ++i) {
+                const KeyedWord word = words[i];
+                std::size_t at = i;
+                for (; at > 0 && kKeysBefore(word, words[at - 1]); --at) {
+                    words[at] = words[at - 1];
+                }
+                words[at] = word;
+            }
+            return;
+        }
+        chars = words.size() >= kLongRun && digit + 1 < kKeyedChars ? 2 : 1;
+        const std::size_t codes = std::size_t{1} << (5 * chars);
+        std::fill_n(counts.begin(), codes, 0);
+        for (const KeyedWord& word : words) {
+            ++counts[CodesOf(word, digit, chars)];
+        }
+        // All alike here, as words of a bucket often are: on to the next characters.
+        if (std::find(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(codes), words.size())
+            == counts.begin() + static_cast<std::ptrdiff_t>(codes)) {
+            break;
+        }
+        digit += chars;
+    }
+    const std::size_t codes = std::size_t{1} << (5 * chars);
+    std::array<std::size_t, 1024> next; // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::exclusive_scan(
+        counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(codes), next.begin(), std::size_t{0});
+    // Each word is swapped straight to the next free place of its code.
+    for (std::size_t code = 0, end = 0; code < codes; ++code) {
+        end += counts[code];
+        while (next[code] < end) {
+            KeyedWord word = words[next[code]];
+            for (unsigned at = CodesOf(word, digit, chars); at != code; at = CodesOf(word, digit, chars)) {
+                std::swap(word, words[next[at]++]);
+            }
+            words[next[code]++] = word;
+        }
+    }
+    std::size_t begin = 0;
+    for (std::size_t code = 0; code < codes; ++code) {
+        if (counts[code] > 1) {
+            SortByCodes(words.subspan(begin, counts[code]), digit + chars);
+        }
+        begin += counts[code];
+    }
 }
 
 void SortFrom(std::span<KeyedWord> words, std::size_t from, const PaddedWords& store);
@@ -172,7 +246,7 @@ void SortFrom(std::span<KeyedWord> words, std::size_t from, const PaddedWords& s
 // Sorts words whose keys from character `from` on are already in place.
 void SortByKeys(std::span<KeyedWord> words, std::size_t from, const PaddedWords& store)
 {
-    std::sort(words.begin(), words.end(), KeysBefore);
+    SortByCodes(words, 0);
     // Distinct words with equal keys go on past the characters the keys hold: a key holds where
     // a word ends.
     for (auto run = words.begin(); run != words.end();) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -120,6 +121,53 @@ TEST(DistinctWordsTest, SortsALargeSetOnTwoThreadsInListOrder)
     ASSERT_GT(held.size(), std::size_t{1} << 17) << "too few to be sorted on two threads";
     EXPECT_EQ(distinct.Count(), held.size());
     EXPECT_EQ(Taken(distinct), held);
+}
+
+// Words that agree on long beginnings, of every length across the twelve and eighteen
+// characters that the sort's keys hold and past them, in runs both short and long enough to be
+// sorted a character or two at a time: list order, whatever order they come in.
+TEST(DistinctWordsTest, SortsWordsOfEveryLengthAcrossTheKeysInListOrder)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> words;
+    };
+    std::vector<std::string> everyLength;
+    for (std::size_t length = 1; length <= 40; ++length) {
+        const std::string same(length - 1, 'a');
+        for (const char* last : {"a", "-", "b", "Z"}) {
+            everyLength.push_back(same + last);
+            everyLength.push_back("B" + same + last);
+        }
+    }
+    std::mt19937 random(12);
+    const auto longRun = [&random](std::string_view prefix, std::size_t count) {
+        static constexpr std::string_view kLetters = "aAbBmz-";
+        std::vector<std::string> words;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string word(prefix);
+            for (std::size_t extra = random() % 26; extra > 0; --extra) {
+                word += kLetters[random() % kLetters.size()];
+            }
+            words.push_back(word);
+        }
+        return words;
+    };
+    const Case cases[] = {
+        {"every length, alike but for the last character", everyLength},
+        {"a long run alike in its first ten characters", longRun("Tchaatchoo", 20000)},
+        {"a long run alike in its first seventeen characters", longRun("a-a-a-a-a-a-a-a-a", 20000)},
+        {"a long run alike past its keys", longRun("abababababababababab", 20000)},
+        {"a short run alike past its keys", longRun("abababababababababab", 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> words = c.words;
+        std::shuffle(words.begin(), words.end(), random);
+        DistinctWords distinct;
+        distinct.Add(words);
+        EXPECT_EQ(Taken(distinct), AsAListHoldsThem(words));
+    }
 }
 
 // A batch made ready on its own, as the tool makes the next one while the last is added: the
