@@ -12,6 +12,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <stdexcept>
 #include <system_error>
@@ -283,10 +284,9 @@ constexpr unsigned kBucketShift = 5 * kWordKeyChars - kBucketBits;
 // Below this many words one thread sorts them all: starting another would cost more than it saves.
 constexpr std::size_t kWordsForTwoThreads = std::size_t{1} << 17;
 
-using KeyedWords = std::vector<KeyedWord, LargePageAllocator<KeyedWord>>;
-
-// The words with their keys, in buckets; `ends` gets where each bucket ends.
-KeyedWords Bucketed(const PaddedWords& store, std::size_t count, std::vector<std::size_t>& ends)
+// The words with their keys, in buckets, in block's memory; `ends` gets where each bucket ends.
+std::span<KeyedWord> Bucketed(
+    const PaddedWords& store, std::size_t count, LargeBlock& block, std::vector<std::size_t>& ends)
 {
     // The store is read in order, twice: cheaper than keeping each key between the passes.
     std::vector<std::size_t> starts(std::size_t{1} << kBucketBits, 0);
@@ -295,7 +295,11 @@ KeyedWords Bucketed(const PaddedWords& store, std::size_t count, std::vector<std
         ++starts[*KeyOf(word.substr(0, std::min(word.size(), kBucketChars))) >> kBucketShift];
     });
     std::exclusive_scan(starts.begin(), starts.end(), starts.begin(), std::size_t{0});
-    KeyedWords bucketed(count);
+    // Whatever the block held is written over.
+    block.Resize(count * sizeof(KeyedWord));
+    auto* const first = static_cast<KeyedWord*>(block.Data());
+    std::uninitialized_default_construct_n(first, count);
+    const std::span<KeyedWord> bucketed(first, count);
     store.ForEach([&](Place place) {
         KeyedWord keyed{0, 0, place};
         SetKeys(keyed, store.Word(place), 0);
@@ -430,12 +434,12 @@ template <class WordAt> void DistinctWords::AddChecked(std::size_t count, const 
     constexpr std::size_t kRun = 32;
     for (std::size_t first = 0; first < count; first += kRun) {
         const std::size_t end = std::min(first + kRun, count);
-        if (!m_slots.empty()) {
+        if (const std::uint32_t* const slots = Slots(); slots != nullptr) {
             for (std::size_t i = first; i < end; ++i) {
-                Prefetch(&m_slots[SlotOf(word(i).Header())]);
+                Prefetch(&slots[SlotOf(word(i).Header())]);
             }
             for (std::size_t i = first; i < end; ++i) {
-                if (const std::uint32_t slot = m_slots[SlotOf(word(i).Header())]; slot != 0) {
+                if (const std::uint32_t slot = slots[SlotOf(word(i).Header())]; slot != 0) {
                     Prefetch(m_words.At(slot - 1));
                 }
             }
@@ -448,20 +452,21 @@ template <class WordAt> void DistinctWords::AddChecked(std::size_t count, const 
 
 template <class Word> void DistinctWords::AddOne(const Word& word)
 {
-    if ((m_count + 1) * 2 > m_slots.size()) {
+    if ((m_count + 1) * 2 > SlotCount()) {
         Grow();
     }
     const Unit header = word.Header();
-    const std::size_t mask = m_slots.size() - 1;
+    std::uint32_t* const slots = Slots();
+    const std::size_t mask = SlotCount() - 1;
     std::size_t slot = SlotOf(header);
-    for (; m_slots[slot] != 0; slot = (slot + 1) & mask) {
-        const Unit* const stored = m_words.At(m_slots[slot] - 1);
+    for (; slots[slot] != 0; slot = (slot + 1) & mask) {
+        const Unit* const stored = m_words.At(slots[slot] - 1);
         if (stored[0] == header && word.IsStored(stored)) {
             return;
         }
     }
     // Stored first, so that a failure leaves the set as it was.
-    m_slots[slot] = word.StoreIn(m_words) + 1;
+    slots[slot] = word.StoreIn(m_words) + 1;
     ++m_count;
 }
 
@@ -470,8 +475,13 @@ void DistinctWords::Grow()
     // Kept at most half full, so that a probe rarely reads past its first slot; grown four
     // times over, so that each word is moved a third as often as by doubling, for at most the
     // same table at the end.
-    const std::size_t size = m_slots.empty() ? 1024 : m_slots.size() * 4;
-    Table<std::uint32_t> slots(size, 0);
+    const std::size_t old = SlotCount();
+    const std::size_t size = old == 0 ? 1024 : old * 4;
+    // Grown in place: the slots added come zeroed, and the old ones are cleared, as every word
+    // is placed again from the store.
+    m_table.Resize(size * sizeof(std::uint32_t));
+    std::uint32_t* const slots = Slots();
+    std::fill_n(slots, old, 0);
     const auto shift = static_cast<unsigned>(64 - std::countr_zero(size));
     const std::size_t mask = size - 1;
     // The words are read in order, and each one's header holds its slot; the new slots, all
@@ -498,22 +508,20 @@ void DistinctWords::Grow()
         }
     });
     placeRun();
-    m_slots = std::move(slots);
     m_shift = shift;
 }
 
 void DistinctWords::TakeInListOrder(const std::function<void(std::string_view)>& visit)
 {
-    // The set is emptied first, whatever happens next; the table goes at once, so that the
-    // sort's keys take its place in memory.
+    // The set is emptied first, whatever happens next; the sort's keys are built in the
+    // table's memory.
     const PaddedWords store = std::exchange(m_words, {});
     const std::size_t count = std::exchange(m_count, 0);
-    // Swapped out, as assigning {} would keep the memory.
-    Table<std::uint32_t>().swap(m_slots);
+    LargeBlock keys = std::exchange(m_table, {});
     m_shift = 64;
 
     std::vector<std::size_t> ends;
-    KeyedWords sorted = Bucketed(store, count, ends);
+    const std::span<KeyedWord> sorted = Bucketed(store, count, keys, ends);
 
     // The buckets from the one holding the middle word on are sorted on a second thread, while
     // this one sorts, then hands out, the first part.
@@ -537,8 +545,7 @@ void DistinctWords::TakeInListOrder(const std::function<void(std::string_view)>&
     if constexpr (kCanStartThreads) {
         if (sorted.size() >= kWordsForTwoThreads) {
             try {
-                restSorter
-                    = std::thread(SortBuckets, std::span(sorted), restEnds, restBegin, std::cref(store));
+                restSorter = std::thread(SortBuckets, sorted, restEnds, restBegin, std::cref(store));
             } catch (const std::system_error&) {
                 // No thread to be had: this one sorts it all below.
             }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "listengine/padded_words.h"
-#include "memory/large_pages.h"
+#include "memory/large_block.h"
 #include "wordgen/random_source.h"
 #include "wordgen/word.h"
 #include "wordlist/word_check.h"
@@ -70,7 +70,6 @@ public:
 
 private:
     using Hash = std::uint64_t;
-    template <class T> using Table = std::vector<T, LargePageAllocator<T>>;
 
     [[nodiscard]] std::size_t SlotOf(Hash hash) const noexcept
     {
@@ -83,7 +82,13 @@ private:
 
     PaddedWords m_words;
     std::size_t m_count = 0;
-    Table<std::uint32_t> m_slots; // 1 + a word's place; 0 marks a free slot
+    [[nodiscard]] std::uint32_t* Slots() const noexcept
+    {
+        return static_cast<std::uint32_t*>(m_table.Data());
+    }
+    [[nodiscard]] std::size_t SlotCount() const noexcept { return m_table.Bytes() / sizeof(std::uint32_t); }
+
+    LargeBlock m_table; // the slots: 1 + a word's place; 0 marks a free slot
     unsigned m_shift = 64;
 };
 
