@@ -168,113 +168,136 @@ bool SameKeys(const KeyedWord& a, const KeyedWord& b) noexcept
     return a.key == b.key && a.next == b.next;
 }
 
-// The code of a keyed word's character `digit` (0 to kKeyedChars - 1) past where its keys start.
-unsigned CharCode(const KeyedWord& word, std::size_t digit) noexcept
-{
-    return digit < kWordKeyChars ? static_cast<unsigned>(word.key >> (5 * (kWordKeyChars - 1 - digit))) & 31U
-                                 : (word.next >> (5 * (kKeyedChars - 1 - digit))) & 31U;
-}
+// Sorts keyed words into list order; one to a thread, each with scratch room of its own.
+class Sorter {
+public:
+    explicit Sorter(const PaddedWords& store)
+        : m_store(store)
+        , m_scratch(kScratchWords)
+    {
+    }
 
-// The codes of a keyed word's characters from `digit` on, `chars` (1 or 2) of them, as one number.
-unsigned CodesOf(const KeyedWord& word, std::size_t digit, std::size_t chars) noexcept
-{
-    return chars == 1 ? CharCode(word, digit) : (CharCode(word, digit) << 5) | CharCode(word, digit + 1);
-}
+    // Sorts words whose keys from character `from` on are already in place.
+    void SortByKeys(std::span<KeyedWord> words, std::size_t from)
+    {
+        SortByCodes(words, 0);
+        // Distinct words with equal keys go on past the characters the keys hold: a key holds
+        // where a word ends.
+        for (auto run = words.begin(); run != words.end();) {
+            const auto runEnd = std::find_if(
+                run, words.end(), [&](const KeyedWord& word) { return !SameKeys(word, *run); });
+            if (runEnd - run > 1) {
+                SortFrom({run, runEnd}, from + kKeyedChars);
+            }
+            run = runEnd;
+        }
+    }
 
-// Sorts words by their keys from character `digit` on, the first characters first: each pass
-// moves the words into place by the counts of their next one or two characters, with no
-// comparison to mispredict. Runs too short to pay for a pass are sorted by comparison.
-void SortByCodes(std::span<KeyedWord> words, std::size_t digit)
-{
-    constexpr std::size_t kShortRun = 32;
+private:
+    // Runs up to this long are moved through the scratch room, longer ones within themselves.
+    static constexpr std::size_t kScratchWords = 16384;
+    // Runs this short are sorted by comparison: too few to pay for a pass.
+    static constexpr std::size_t kShortRun = 16;
     // Runs this long take two characters a pass: fewer passes for more counts.
-    constexpr std::size_t kLongRun = 4096;
-    // Filled only as far as a pass uses them: clearing all would cost more than a short run's pass.
-    std::array<std::size_t, 1024> counts; // NOLINT(cppcoreguidelines-pro-type-member-init)
-    std::size_t chars = 1;
-    for (;;) {
-        if (words.size() <= kShortRun || digit == kKeyedChars) {
-            // Insertion sort: a few words.
-            for (std::size_t i = 1; i < words.size(); ++i) {
-                const KeyedWord word = words[i];
-                std::size_t at = i;
-                for (; at > 0 && kKeysBefore(word, words[at - 1]); --at) {
-                    words[at] = words[at - 1];
+    static constexpr std::size_t kLongRun = 4096;
+    static constexpr std::size_t kMostCodes = 1024;
+
+    // Sorts words that agree on their first `from` characters into list order, by the keys of
+    // the characters from there on, then each run of equal keys by the characters after. No
+    // comparison reads a text.
+    void SortFrom(std::span<KeyedWord> words, std::size_t from)
+    {
+        // The words of a run lie anywhere in the store: each is asked for some words ahead.
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            if (i + kAhead < words.size()) {
+                Prefetch(m_store.At(words[i + kAhead].place));
+            }
+            SetKeys(words[i], m_store.Word(words[i].place), from);
+        }
+        SortByKeys(words, from);
+    }
+
+    // Sorts words by their keys from character `digit` on, the first characters first: each
+    // pass moves the words into place by the counts of their next one or two characters, with
+    // no comparison to mispredict.
+    void SortByCodes(std::span<KeyedWord> words, std::size_t digit)
+    {
+        std::array<std::size_t, kMostCodes> counts; // NOLINT: filled as far as a pass uses
+        std::size_t chars = 1;
+        std::size_t shift = 0;
+        std::size_t codes = 0;
+        // The code of a word's `chars` characters from `digit` on, read across both keys.
+        const auto codeOf = [&](const KeyedWord& word) {
+            const std::uint64_t both
+                = shift >= 30 ? word.key >> (shift - 30) : (word.key << (30 - shift)) | (word.next >> shift);
+            return static_cast<std::size_t>(both) & (codes - 1);
+        };
+        for (;;) {
+            if (words.size() <= kShortRun || digit == kKeyedChars) {
+                InsertionSort(words);
+                return;
+            }
+            chars = words.size() >= kLongRun && digit + 1 < kKeyedChars ? 2 : 1;
+            shift = 5 * (kKeyedChars - digit - chars);
+            codes = std::size_t{1} << (5 * chars);
+            std::fill_n(counts.begin(), codes, 0);
+            for (const KeyedWord& word : words) {
+                ++counts[codeOf(word)];
+            }
+            // All alike here, as words of a bucket often are: on to the next characters.
+            if (std::find(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(codes), words.size())
+                == counts.begin() + static_cast<std::ptrdiff_t>(codes)) {
+                break;
+            }
+            digit += chars;
+        }
+        std::array<std::size_t, kMostCodes> next; // NOLINT: filled below as far as used
+        std::exclusive_scan(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(codes), next.begin(),
+            std::size_t{0});
+        if (words.size() <= m_scratch.size()) {
+            // Each word goes to its place in the scratch room, and all come back together.
+            for (const KeyedWord& word : words) {
+                m_scratch[next[codeOf(word)]++] = word;
+            }
+            std::copy_n(m_scratch.begin(), words.size(), words.begin());
+        } else {
+            // Each word is swapped straight to the next free place of its code.
+            for (std::size_t code = 0, end = 0; code < codes; ++code) {
+                end += counts[code];
+                while (next[code] < end) {
+                    KeyedWord word = words[next[code]];
+                    for (std::size_t at = codeOf(word); at != code; at = codeOf(word)) {
+                        std::swap(word, words[next[at]++]);
+                    }
+                    words[next[code]++] = word;
                 }
-                words[at] = word;
             }
-            return;
         }
-        chars = words.size() >= kLongRun && digit + 1 < kKeyedChars ? 2 : 1;
-        const std::size_t codes = std::size_t{1} << (5 * chars);
-        std::fill_n(counts.begin(), codes, 0);
-        for (const KeyedWord& word : words) {
-            ++counts[CodesOf(word, digit, chars)];
-        }
-        // All alike here, as words of a bucket often are: on to the next characters.
-        if (std::find(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(codes), words.size())
-            == counts.begin() + static_cast<std::ptrdiff_t>(codes)) {
-            break;
-        }
-        digit += chars;
-    }
-    const std::size_t codes = std::size_t{1} << (5 * chars);
-    std::array<std::size_t, 1024> next; // NOLINT(cppcoreguidelines-pro-type-member-init)
-    std::exclusive_scan(
-        counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(codes), next.begin(), std::size_t{0});
-    // Each word is swapped straight to the next free place of its code.
-    for (std::size_t code = 0, end = 0; code < codes; ++code) {
-        end += counts[code];
-        while (next[code] < end) {
-            KeyedWord word = words[next[code]];
-            for (unsigned at = CodesOf(word, digit, chars); at != code; at = CodesOf(word, digit, chars)) {
-                std::swap(word, words[next[at]++]);
+        std::size_t begin = 0;
+        for (std::size_t code = 0; code < codes; ++code) {
+            if (counts[code] > 1) {
+                SortByCodes(words.subspan(begin, counts[code]), digit + chars);
             }
-            words[next[code]++] = word;
+            begin += counts[code];
         }
     }
-    std::size_t begin = 0;
-    for (std::size_t code = 0; code < codes; ++code) {
-        if (counts[code] > 1) {
-            SortByCodes(words.subspan(begin, counts[code]), digit + chars);
-        }
-        begin += counts[code];
-    }
-}
 
-void SortFrom(std::span<KeyedWord> words, std::size_t from, const PaddedWords& store);
-
-// Sorts words whose keys from character `from` on are already in place.
-void SortByKeys(std::span<KeyedWord> words, std::size_t from, const PaddedWords& store)
-{
-    SortByCodes(words, 0);
-    // Distinct words with equal keys go on past the characters the keys hold: a key holds where
-    // a word ends.
-    for (auto run = words.begin(); run != words.end();) {
-        const auto runEnd
-            = std::find_if(run, words.end(), [&](const KeyedWord& word) { return !SameKeys(word, *run); });
-        if (runEnd - run > 1) {
-            SortFrom({run, runEnd}, from + kKeyedChars, store);
+    static void InsertionSort(std::span<KeyedWord> words) noexcept
+    {
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            const KeyedWord word = words[i];
+            std::size_t at = i;
+            for (; at > 0 && kKeysBefore(word, words[at - 1]); --at) {
+                words[at] = words[at - 1];
+            }
+            words[at] = word;
         }
-        run = runEnd;
     }
-}
 
-// Sorts words that agree on their first `from` characters into list order, by the keys of the
-// characters from there on, then each run of equal keys by the characters after. No comparison
-// reads a text.
-void SortFrom(std::span<KeyedWord> words, std::size_t from, const PaddedWords& store)
-{
-    // The words of a run lie anywhere in the store: each is asked for some words ahead.
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        if (i + kAhead < words.size()) {
-            Prefetch(store.At(words[i + kAhead].place));
-        }
-        SetKeys(words[i], store.Word(words[i].place), from);
-    }
-    SortByKeys(words, from, store);
-}
+    const PaddedWords& m_store;
+    std::vector<KeyedWord> m_scratch;
+};
 
 // Words go first into buckets by their first three characters, so that each bucket is sorted
 // on its own, in the cache, and the buckets can be shared out between two threads.
@@ -312,8 +335,9 @@ std::span<KeyedWord> Bucketed(
 void SortBuckets(std::span<KeyedWord> words, std::span<const std::size_t> ends, std::size_t begin,
     const PaddedWords& store)
 {
+    Sorter sorter(store);
     for (const std::size_t end : ends) {
-        SortByKeys(words.subspan(begin, end - begin), 0, store);
+        sorter.SortByKeys(words.subspan(begin, end - begin), 0);
         begin = end;
     }
 }
