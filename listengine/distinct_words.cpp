@@ -350,14 +350,6 @@ void DistinctWords::Batch::Clear() noexcept
     m_starts.clear();
 }
 
-void DistinctWords::Batch::MakeRoomFor(std::size_t size)
-{
-    if (m_units.size() - m_used < PaddedWords::UnitsFor(size) || m_starts.size() == m_starts.capacity())
-        [[unlikely]] {
-        MakeRoomForMore(size);
-    }
-}
-
 void DistinctWords::Batch::MakeRoomForMore(std::size_t size)
 {
     // Grown in steps that keep appending cheap; the units are written as words come.

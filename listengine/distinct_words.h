@@ -46,7 +46,13 @@ public:
         using Unit = PaddedWords::Unit;
 
         // Room for a word of size characters at the end of m_units, and for its start.
-        void MakeRoomFor(std::size_t size);
+        void MakeRoomFor(std::size_t size)
+        {
+            if (m_units.size() - m_used < PaddedWords::UnitsFor(size)
+                || m_starts.size() == m_starts.capacity()) [[unlikely]] {
+                MakeRoomForMore(size);
+            }
+        }
         void MakeRoomForMore(std::size_t size);
 
         std::vector<Unit> m_units;         // the words as stored, one after another, then room
