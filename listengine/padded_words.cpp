@@ -2,7 +2,6 @@
 
 #include "memory/short_copy.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace halvane {
@@ -26,7 +25,11 @@ PaddedWords::Place PaddedWords::StoreUnits(const Unit* units)
 {
     const std::size_t count = UnitsFor(static_cast<std::size_t>(units[0] & kSizeMask));
     const std::size_t place = Take(count);
-    std::copy_n(units, count, m_units.At(place));
+    // A loop rather than a copy of a size known only when it runs, which would be a call.
+    Unit* const at = m_units.At(place);
+    for (std::size_t i = 0; i < count; ++i) {
+        at[i] = units[i];
+    }
     return static_cast<Place>(place);
 }
 
