@@ -223,7 +223,9 @@ private:
     // no comparison to mispredict.
     void SortByCodes(std::span<KeyedWord> words, std::size_t digit)
     {
-        std::array<std::size_t, kMostCodes> counts; // NOLINT: filled as far as a pass uses
+        // Filled as far as a pass uses them: clearing all would cost more than a short run's pass.
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init)
+        std::array<std::size_t, kMostCodes> counts;
         std::size_t chars = 1;
         std::size_t shift = 0;
         std::size_t codes = 0;
@@ -252,7 +254,8 @@ private:
             }
             digit += chars;
         }
-        std::array<std::size_t, kMostCodes> next; // NOLINT: filled below as far as used
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled below as far as used
+        std::array<std::size_t, kMostCodes> next;
         std::exclusive_scan(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(codes), next.begin(),
             std::size_t{0});
         if (words.size() <= m_scratch.size()) {
