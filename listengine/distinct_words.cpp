@@ -69,19 +69,27 @@ Unit UnitAt(std::string_view word, std::size_t at) noexcept
     }
 }
 
-// The hash of a word of size characters whose i-th unit, case-folded, is folded(i). Its top
-// 48 bits go into the word's header, which is all that moving the word to a larger table needs.
-template <class FoldedUnit> std::uint64_t HashOf(std::size_t size, const FoldedUnit& folded) noexcept
-{
-    std::uint64_t hash = size;
-    for (std::size_t i = 0; i < (size + 7) / 8; ++i) {
-        hash = (hash ^ folded(i)) * kMultiplier;
-        hash ^= hash >> 29;
+// A word's hash, taken a case-folded unit at a time and its length last, so that a word read up
+// to its end is hashed on the way. Its top 48 bits go into the word's header, which is all that
+// moving the word to a larger table needs.
+class WordHash {
+public:
+    void Add(Unit folded) noexcept
+    {
+        m_hash = (m_hash ^ folded) * kMultiplier;
+        m_hash ^= m_hash >> 29;
     }
-    // The slot is taken from the top bits, so they must depend on every input bit.
-    hash ^= hash >> 32;
-    return hash * kMultiplier;
-}
+    [[nodiscard]] std::uint64_t Finish(std::size_t size) const noexcept
+    {
+        // The slot is taken from the top bits, so they must depend on every input bit.
+        std::uint64_t hash = (m_hash ^ size) * kMultiplier;
+        hash ^= hash >> 32;
+        return hash * kMultiplier;
+    }
+
+private:
+    std::uint64_t m_hash = 0;
+};
 
 // The header of a word of size characters with that hash.
 Unit HeaderOf(std::uint64_t hash, std::size_t size) noexcept
@@ -129,9 +137,11 @@ struct OutsideWord {
 
 Unit OutsideHeaderOf(std::string_view word) noexcept
 {
-    return HeaderOf(
-        HashOf(word.size(), [word](std::size_t i) { return UnitAt(word, 8 * i) | kCaseFoldBits; }),
-        word.size());
+    WordHash hash;
+    for (std::size_t at = 0; at < word.size(); at += 8) {
+        hash.Add(UnitAt(word, at) | kCaseFoldBits);
+    }
+    return HeaderOf(hash.Finish(word.size()), word.size());
 }
 
 // A word's place with its characters from some point on, as keys: the next twelve, then the
@@ -379,41 +389,68 @@ void DistinctWords::Batch::Append(std::string_view word)
     m_used += PaddedWords::UnitsFor(word.size());
 }
 
-void DistinctWords::Batch::AppendMade(WordAppender append, RandomSource& source, std::size_t count)
+void DistinctWords::Batch::AppendMade(LinesWriter write, RandomSource& source, std::size_t count)
 {
-    // The builder's characters lie in an array of its own, with room for the longest word in
-    // whole units: a word is read from it a whole unit at a time, the bytes past its end masked.
-    static_assert(WordBuilder::kCapacity % sizeof(Unit) == 0);
-    static_assert(WordBuilder::kCapacity <= kMaxSize);
-    WordBuilder word;
-    for (std::size_t made = 0; made < count; ++made) {
-        word.Clear();
-        append(source, word);
-        const std::string_view chars = word.View();
-        const std::size_t size = chars.size();
-        MakeRoomFor(size);
-        Unit* const at = m_units.data() + m_used;
-        const auto unitAt = [&](std::size_t i) {
-            if constexpr (std::endian::native == std::endian::little) {
-                Unit unit = 0;
-                std::memcpy(&unit, chars.data() + 8 * i, sizeof unit);
-                const std::size_t left = size - 8 * i;
-                return left >= 8 ? unit : unit & ((Unit{1} << (8 * left)) - 1);
-            } else {
-                return UnitAt(chars, 8 * i);
-            }
-        };
-        // The units are copied and hashed in one pass.
-        at[0] = HeaderOf(HashOf(size,
-                             [&](std::size_t i) {
-                                 const Unit unit = unitAt(i);
-                                 at[1 + i] = unit;
-                                 return unit | kCaseFoldBits;
-                             }),
-            size);
-        m_starts.push_back(m_used);
-        m_used += PaddedWords::UnitsFor(size);
+    // Made as the tool writes them, a block of lines at a time, with no call per word, then
+    // read into the batch a whole unit at a time. A unit read at a line's end stays inside the
+    // block, in the room after the last line.
+    constexpr std::size_t kLinesBytes = 32768;
+    static_assert(kLinesBytes >= kLineRoom);
+    if (m_lines.empty()) {
+        m_lines.resize(kLinesBytes + sizeof(Unit));
     }
+    for (std::uint64_t left = count; left > 0;) {
+        const char* const end = write(source, m_lines.data(), m_lines.data() + kLinesBytes, left);
+        for (const char* line = m_lines.data(); line != end;) {
+            line = TakeLine(line, end);
+        }
+    }
+}
+
+const char* DistinctWords::Batch::TakeLine(const char* line, const char* end)
+{
+    // A made word is at most this long: the units it takes are read before its end is known.
+    static_assert(WordBuilder::kCapacity <= kMaxSize);
+    MakeRoomFor(WordBuilder::kCapacity);
+    Unit* const at = m_units.data() + m_used;
+    WordHash hash;
+    std::size_t size = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr Unit kOnes = 0x0101010101010101U;
+        constexpr Unit kNewlines = kOnes * '\n';
+        for (std::size_t i = 0;; ++i) {
+            Unit unit = 0;
+            std::memcpy(&unit, line + 8 * i, sizeof unit);
+            // The lowest byte set here is the first "\n" (the bytes above it may be false).
+            const Unit other = unit ^ kNewlines;
+            const Unit newline = (other - kOnes) & ~other & (kOnes << 7);
+            if (newline != 0) {
+                const auto before = static_cast<std::size_t>(std::countr_zero(newline) / 8);
+                size = 8 * i + before;
+                if (before > 0) {
+                    unit &= (Unit{1} << (8 * before)) - 1;
+                    at[1 + i] = unit;
+                    hash.Add(unit | kCaseFoldBits);
+                }
+                break;
+            }
+            at[1 + i] = unit;
+            hash.Add(unit | kCaseFoldBits);
+        }
+    } else {
+        const auto* const newline
+            = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+        const std::string_view word(line, static_cast<std::size_t>(newline - line));
+        size = word.size();
+        for (std::size_t i = 0; i < (size + 7) / 8; ++i) {
+            at[1 + i] = UnitAt(word, 8 * i);
+            hash.Add(at[1 + i] | kCaseFoldBits);
+        }
+    }
+    at[0] = HeaderOf(hash.Finish(size), size);
+    m_starts.push_back(m_used);
+    m_used += PaddedWords::UnitsFor(size);
+    return line + size + 1;
 }
 
 void DistinctWords::Add(const Batch& batch)

@@ -3,7 +3,7 @@
 #include "listengine/padded_words.h"
 #include "memory/large_block.h"
 #include "wordgen/random_source.h"
-#include "wordgen/word.h"
+#include "wordgen/word_lines.h"
 #include "wordlist/word_check.h"
 
 #include <cstddef>
@@ -35,10 +35,10 @@ public:
         // that is empty, longer than kMaxSize or holds another character, and std::bad_alloc;
         // either way the word is left out.
         void Append(std::string_view word);
-        // Makes count words with append from source and keeps them, hashed. Made words are
-        // words by their makers' making, so none is checked. Throws what making throws and
-        // std::bad_alloc; the words made before stay.
-        void AppendMade(WordAppender append, RandomSource& source, std::size_t count);
+        // Makes count words with write (a style's lines writer) from source and keeps them,
+        // hashed. Made words are words by their makers' making, so none is checked. Throws what
+        // making throws and std::bad_alloc; the words taken before stay.
+        void AppendMade(LinesWriter write, RandomSource& source, std::size_t count);
         [[nodiscard]] std::size_t Count() const noexcept { return m_starts.size(); }
 
     private:
@@ -54,10 +54,14 @@ public:
             }
         }
         void MakeRoomForMore(std::size_t size);
+        // Takes the made word on the line from line on, up to its "\n" (before end); returns
+        // where the next line starts.
+        const char* TakeLine(const char* line, const char* end);
 
         std::vector<Unit> m_units;         // the words as stored, one after another, then room
         std::size_t m_used = 0;            // units taken
         std::vector<std::size_t> m_starts; // where each word starts
+        std::vector<char> m_lines;         // made words as lines, before they are taken
     };
 
     // Adds each word unless an earlier one equals it with letter case ignored. Throws
