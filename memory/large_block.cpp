@@ -3,6 +3,7 @@
 #include "memory/large_pages.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -17,12 +18,48 @@ namespace halvane {
 namespace {
 
 #ifdef __linux__
-// Only advice: where large pages are off, the block works the same in small ones.
-void AdviseLargePages(void* block, std::size_t bytes) noexcept
+std::size_t PageSize() noexcept
 {
-    if (bytes >= kLargePage) {
-        madvise(block, bytes, MADV_HUGEPAGE);
+    return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+std::size_t RoundUp(std::size_t bytes, std::size_t to) noexcept
+{
+    return (bytes + to - 1) / to * to;
+}
+
+// Fresh zeroed memory; a block of a large page or more starts on one and is advised to use
+// them, since the system hands out large pages only at aligned addresses. Only advice: where
+// large pages are off, the block works the same in small ones. nullptr when it cannot be had.
+void* MapFresh(std::size_t bytes) noexcept
+{
+    constexpr int kProtection = PROT_READ | PROT_WRITE;
+    constexpr int kFlags = MAP_PRIVATE | MAP_ANONYMOUS;
+    if (bytes < kLargePage) {
+        void* const mapped = mmap(nullptr, bytes, kProtection, kFlags, -1, 0);
+        return mapped == MAP_FAILED ? nullptr : mapped;
     }
+    // Mapped a large page longer, then trimmed to the aligned part.
+    if (bytes > static_cast<std::size_t>(-1) - 2 * kLargePage) {
+        return nullptr;
+    }
+    const std::size_t used = RoundUp(bytes, PageSize());
+    void* const mapped = mmap(nullptr, used + kLargePage, kProtection, kFlags, -1, 0);
+    if (mapped == MAP_FAILED) {
+        return nullptr;
+    }
+    char* const raw = static_cast<char*>(mapped);
+    char* const aligned
+        = raw + (kLargePage - reinterpret_cast<std::uintptr_t>(raw) % kLargePage) % kLargePage;
+    if (aligned != raw) {
+        munmap(raw, static_cast<std::size_t>(aligned - raw));
+    }
+    if (const std::size_t after = static_cast<std::size_t>(raw + used + kLargePage - (aligned + used));
+        after > 0) {
+        munmap(aligned + used, after);
+    }
+    madvise(aligned, used, MADV_HUGEPAGE);
+    return aligned;
 }
 #endif
 
@@ -31,21 +68,27 @@ void AdviseLargePages(void* block, std::size_t bytes) noexcept
 void* Remap(void* block, std::size_t from, std::size_t to) noexcept
 {
 #ifdef __linux__
-    // Anonymous pages come zeroed; remapping keeps the pages there and adds fresh ones.
-    void* const mapped = block == nullptr
-        ? mmap(nullptr, to, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-        : mremap(block, from, to, MREMAP_MAYMOVE);
-    if (mapped == MAP_FAILED) {
+    if (block == nullptr) {
+        return MapFresh(to);
+    }
+    if (to < from) {
+        void* const kept = mremap(block, from, to, 0);
+        return kept == MAP_FAILED ? nullptr : kept;
+    }
+    // Grown into fresh memory of the new size, the old pages moved over its start rather than
+    // copied: the move keeps their large pages, as both blocks start on one.
+    void* const grown = MapFresh(to);
+    if (grown == nullptr) {
         return nullptr;
     }
-    // The last page's bytes past a smaller size are still there: only whole pages come fresh.
-    if (block != nullptr && to > from) {
-        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        const std::size_t pageEnd = (from + page - 1) / page * page;
-        std::memset(static_cast<char*>(mapped) + from, 0, std::min(to, pageEnd) - from);
+    if (mremap(block, from, from, MREMAP_MAYMOVE | MREMAP_FIXED, grown) == MAP_FAILED) {
+        munmap(grown, to);
+        return nullptr;
     }
-    AdviseLargePages(mapped, to);
-    return mapped;
+    // The last page's bytes past the old size came along with it: only whole pages are fresh.
+    const std::size_t pageEnd = RoundUp(from, PageSize());
+    std::memset(static_cast<char*>(grown) + from, 0, std::min(to, pageEnd) - from);
+    return grown;
 #else
     void* const resized = std::realloc(block, to);
     if (resized != nullptr && to > from) {

@@ -60,6 +60,27 @@ TEST(LargeBlockTest, ResizingKeepsTheBytesAndZeroesWhatItAdds)
     EXPECT_EQ(moved.Bytes(), 64U);
 }
 
+#ifdef __linux__
+// The system hands out large pages only at aligned addresses: a block of a large page or more
+// starts on one, when made and after growing, so that its pages can be large ones.
+TEST(LargeBlockTest, ALargeBlockStartsOnALargePage)
+{
+    const auto onLargePage = [](const LargeBlock& block) {
+        return reinterpret_cast<std::uintptr_t>(block.Data()) % kLargePage == 0;
+    };
+    LargeBlock block(kLargePage);
+    EXPECT_TRUE(onLargePage(block));
+    for (const std::size_t bytes : {4 * kLargePage, 16 * kLargePage + 12345, 64 * kLargePage}) {
+        SCOPED_TRACE(bytes);
+        block.Resize(bytes);
+        EXPECT_TRUE(onLargePage(block));
+    }
+    LargeBlock small(4096);
+    small.Resize(3 * kLargePage);
+    EXPECT_TRUE(onLargePage(small));
+}
+#endif
+
 // More memory than any address space holds: the block is refused and stays as it was.
 TEST(LargeBlockTest, ARefusedResizeChangesNothing)
 {
