@@ -400,57 +400,68 @@ void DistinctWords::Batch::AppendMade(LinesWriter write, RandomSource& source, s
         m_lines.resize(kLinesBytes + sizeof(Unit));
     }
     for (std::uint64_t left = count; left > 0;) {
+        const std::uint64_t before = left;
         const char* const end = write(source, m_lines.data(), m_lines.data() + kLinesBytes, left);
-        for (const char* line = m_lines.data(); line != end;) {
-            line = TakeLine(line, end);
-        }
+        TakeLines(m_lines.data(), end, static_cast<std::size_t>(before - left));
     }
 }
 
-const char* DistinctWords::Batch::TakeLine(const char* line, const char* end)
+void DistinctWords::Batch::TakeLines(const char* line, const char* end, std::size_t words)
 {
-    // A made word is at most this long: the units it takes are read before its end is known.
-    static_assert(WordBuilder::kCapacity <= kMaxSize);
-    MakeRoomFor(WordBuilder::kCapacity);
-    Unit* const at = m_units.data() + m_used;
-    WordHash hash;
-    std::size_t size = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr Unit kOnes = 0x0101010101010101U;
-        constexpr Unit kNewlines = kOnes * '\n';
-        for (std::size_t i = 0;; ++i) {
-            Unit unit = 0;
-            std::memcpy(&unit, line + 8 * i, sizeof unit);
-            // The lowest byte set here is the first "\n" (the bytes above it may be false).
-            const Unit other = unit ^ kNewlines;
-            const Unit newline = (other - kOnes) & ~other & (kOnes << 7);
-            if (newline != 0) {
-                const auto before = static_cast<std::size_t>(std::countr_zero(newline) / 8);
-                size = 8 * i + before;
-                if (before > 0) {
-                    unit &= (Unit{1} << (8 * before)) - 1;
-                    at[1 + i] = unit;
-                    hash.Add(unit | kCaseFoldBits);
-                }
-                break;
-            }
-            at[1 + i] = unit;
-            hash.Add(unit | kCaseFoldBits);
-        }
-    } else {
-        const auto* const newline
-            = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
-        const std::string_view word(line, static_cast<std::size_t>(newline - line));
-        size = word.size();
-        for (std::size_t i = 0; i < (size + 7) / 8; ++i) {
-            at[1 + i] = UnitAt(word, 8 * i);
-            hash.Add(at[1 + i] | kCaseFoldBits);
-        }
+    // Room for all at once: a word takes its header and its characters' units, at most two
+    // units more than an eighth of its line.
+    const std::size_t most = 2 * words + static_cast<std::size_t>(end - line) / sizeof(Unit);
+    if (m_units.size() - m_used < most) {
+        m_units.resize(std::max(2 * m_units.size(), m_used + most));
     }
-    at[0] = HeaderOf(hash.Finish(size), size);
-    m_starts.push_back(m_used);
-    m_used += PaddedWords::UnitsFor(size);
-    return line + size + 1;
+    const std::size_t first = m_starts.size();
+    m_starts.resize(first + words);
+    // Kept in locals: the units written might otherwise be taken to change them.
+    Unit* const units = m_units.data();
+    std::size_t* const starts = m_starts.data() + first;
+    std::size_t used = m_used;
+    for (std::size_t word = 0; word < words; ++word) {
+        Unit* const at = units + used;
+        WordHash hash;
+        std::size_t size = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr Unit kOnes = 0x0101010101010101U;
+            constexpr Unit kNewlines = kOnes * '\n';
+            for (std::size_t i = 0;; ++i) {
+                Unit unit = 0;
+                std::memcpy(&unit, line + 8 * i, sizeof unit);
+                // The lowest byte set here is the first "\n" (the bytes above it may be false).
+                const Unit other = unit ^ kNewlines;
+                const Unit newline = (other - kOnes) & ~other & (kOnes << 7);
+                if (newline != 0) {
+                    const auto before = static_cast<std::size_t>(std::countr_zero(newline) / 8);
+                    size = 8 * i + before;
+                    if (before > 0) {
+                        unit &= (Unit{1} << (8 * before)) - 1;
+                        at[1 + i] = unit;
+                        hash.Add(unit | kCaseFoldBits);
+                    }
+                    break;
+                }
+                at[1 + i] = unit;
+                hash.Add(unit | kCaseFoldBits);
+            }
+        } else {
+            const auto* const newline
+                = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
+            const std::string_view chars(line, static_cast<std::size_t>(newline - line));
+            size = chars.size();
+            for (std::size_t i = 0; i < (size + 7) / 8; ++i) {
+                at[1 + i] = UnitAt(chars, 8 * i);
+                hash.Add(at[1 + i] | kCaseFoldBits);
+            }
+        }
+        at[0] = HeaderOf(hash.Finish(size), size);
+        starts[word] = used;
+        used += PaddedWords::UnitsFor(size);
+        line += size + 1;
+    }
+    m_used = used;
 }
 
 void DistinctWords::Add(const Batch& batch)

@@ -54,9 +54,8 @@ public:
             }
         }
         void MakeRoomForMore(std::size_t size);
-        // Takes the made word on the line from line on, up to its "\n" (before end); returns
-        // where the next line starts.
-        const char* TakeLine(const char* line, const char* end);
+        // Takes the made words on the lines from line to end, `words` of them.
+        void TakeLines(const char* line, const char* end, std::size_t words);
 
         std::vector<Unit> m_units;         // the words as stored, one after another, then room
         std::size_t m_used = 0;            // units taken
