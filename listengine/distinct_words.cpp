@@ -544,8 +544,8 @@ void DistinctWords::Grow()
     // same table at the end.
     const std::size_t old = SlotCount();
     const std::size_t size = old == 0 ? 1024 : old * 4;
-    // Grown in place: the slots added come zeroed, and the old ones are cleared, as every word
-    // is placed again from the store.
+    // Grown keeping its pages (see LargeBlock): the slots added come zeroed, and the old ones
+    // are cleared once the room is had, as every word is placed again from the store.
     m_table.Resize(size * sizeof(std::uint32_t));
     std::uint32_t* const slots = Slots();
     std::fill_n(slots, old, 0);

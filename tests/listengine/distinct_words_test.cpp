@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -326,6 +331,60 @@ TEST(DistinctWordsTest, RunningOutOfMemoryKeepsTheWordsBefore)
         EXPECT_EQ(Taken(distinct), AsAListHoldsThem(before));
     }
 }
+
+#ifdef __linux__
+// The process's address space as the system counts it, in bytes.
+std::size_t AddressSpaceInUse()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmSize:", 0) == 0) {
+            return std::stoul(line.substr(7)) * 1024;
+        }
+    }
+    return 0;
+}
+
+// The hash table cannot grow, the system refusing the address space for it at the very add
+// that needs it: the add fails whole, the set keeps what it had, and takes the word once the
+// memory can be had.
+TEST(DistinctWordsTest, ATableThatCannotGrowLeavesTheSetAsItWas)
+{
+    // Words enough to fill the table of a million slots to half, and one more.
+    constexpr std::size_t kHalfFull = std::size_t{1} << 19;
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i <= kHalfFull; ++i) {
+        std::string word = "w";
+        for (std::size_t n = i; n > 0; n /= 26) {
+            word += static_cast<char>('a' + n % 26);
+        }
+        words.push_back(word);
+    }
+    DistinctWords distinct;
+    distinct.Add(std::span(words).first(kHalfFull));
+    ASSERT_EQ(distinct.Count(), kHalfFull);
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+    // Room for a chunk more of words, not for the table four times over (16 MB).
+    rlimit tight = before;
+    tight.rlim_cur = AddressSpaceInUse() + (std::size_t{10} << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    bool refused = false;
+    try {
+        distinct.Add(std::span(words).last(1));
+    } catch (const std::bad_alloc&) {
+        refused = true;
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &before), 0);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(distinct.Count(), kHalfFull);
+
+    distinct.Add(words); // every word again: only the last is new
+    EXPECT_EQ(distinct.Count(), kHalfFull + 1);
+    EXPECT_EQ(Taken(distinct), AsAListHoldsThem(words));
+}
+#endif
 
 } // namespace
 } // namespace halvane
