@@ -360,6 +360,9 @@ TEST(DistinctWordsTest, ATableThatCannotGrowLeavesTheSetAsItWas)
         }
         words.push_back(word);
     }
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer's allocator takes address space of its own under the limit";
+#endif
     DistinctWords distinct;
     distinct.Add(std::span(words).first(kHalfFull));
     ASSERT_EQ(distinct.Count(), kHalfFull);
