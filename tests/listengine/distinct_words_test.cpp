@@ -350,6 +350,9 @@ std::size_t AddressSpaceInUse()
 // memory can be had.
 TEST(DistinctWordsTest, ATableThatCannotGrowLeavesTheSetAsItWas)
 {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer's allocator takes address space of its own under the limit";
+#endif
     // Words enough to fill the table of a million slots to half, and one more.
     constexpr std::size_t kHalfFull = std::size_t{1} << 19;
     std::vector<std::string> words;
@@ -360,9 +363,6 @@ TEST(DistinctWordsTest, ATableThatCannotGrowLeavesTheSetAsItWas)
         }
         words.push_back(word);
     }
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "the address sanitizer's allocator takes address space of its own under the limit";
-#endif
     DistinctWords distinct;
     distinct.Add(std::span(words).first(kHalfFull));
     ASSERT_EQ(distinct.Count(), kHalfFull);
