@@ -205,7 +205,7 @@ public:
 
 private:
     // Runs up to this long are moved through the scratch room, longer ones within themselves.
-    static constexpr std::size_t kScratchWords = 16384;
+    static constexpr std::size_t kScratchWords = 8192;
     // Runs this short are sorted by comparison: too few to pay for a pass.
     static constexpr std::size_t kShortRun = 16;
     // Runs this long take two characters a pass: fewer passes for more counts.
@@ -367,8 +367,8 @@ void DistinctWords::Batch::MakeRoomForMore(std::size_t size)
 {
     // Grown in steps that keep appending cheap; the units are written as words come.
     const std::size_t units = m_used + PaddedWords::UnitsFor(size);
-    if (units > m_units.size()) {
-        m_units.resize(std::max(2 * m_units.size(), units));
+    if (units > UnitRoom()) {
+        m_units.Resize(std::max(2 * UnitRoom(), units) * sizeof(Unit));
     }
     ReserveOneMore(m_starts);
 }
@@ -380,7 +380,7 @@ void DistinctWords::Batch::Append(std::string_view word)
     }
     // Room first, so that a failure leaves the batch as it was.
     MakeRoomFor(word.size());
-    Unit* const at = m_units.data() + m_used;
+    Unit* const at = Units() + m_used;
     for (std::size_t i = 0; i < (word.size() + 7) / 8; ++i) {
         at[1 + i] = UnitAt(word, 8 * i);
     }
@@ -411,13 +411,13 @@ void DistinctWords::Batch::TakeLines(const char* line, const char* end, std::siz
     // Room for all at once: a word takes its header and its characters' units, at most two
     // units more than an eighth of its line.
     const std::size_t most = 2 * words + static_cast<std::size_t>(end - line) / sizeof(Unit);
-    if (m_units.size() - m_used < most) {
-        m_units.resize(std::max(2 * m_units.size(), m_used + most));
+    if (UnitRoom() - m_used < most) {
+        m_units.Resize(std::max(2 * UnitRoom(), m_used + most) * sizeof(Unit));
     }
     const std::size_t first = m_starts.size();
     m_starts.resize(first + words);
     // Kept in locals: the units written might otherwise be taken to change them.
-    Unit* const units = m_units.data();
+    Unit* const units = Units();
     std::size_t* const starts = m_starts.data() + first;
     std::size_t used = m_used;
     for (std::size_t word = 0; word < words; ++word) {
@@ -466,7 +466,7 @@ void DistinctWords::Batch::TakeLines(const char* line, const char* end, std::siz
 
 void DistinctWords::Add(const Batch& batch)
 {
-    const Unit* const units = batch.m_units.data();
+    const Unit* const units = batch.Units();
     const std::size_t* const starts = batch.m_starts.data();
     AddChecked(batch.Count(), [units, starts](std::size_t i) { return PaddedWord{units + starts[i]}; });
 }

@@ -45,11 +45,13 @@ public:
         friend class DistinctWords;
         using Unit = PaddedWords::Unit;
 
-        // Room for a word of size characters at the end of m_units, and for its start.
+        [[nodiscard]] Unit* Units() const noexcept { return static_cast<Unit*>(m_units.Data()); }
+        [[nodiscard]] std::size_t UnitRoom() const noexcept { return m_units.Bytes() / sizeof(Unit); }
+        // Room for a word of size characters after the units used, and for its start.
         void MakeRoomFor(std::size_t size)
         {
-            if (m_units.size() - m_used < PaddedWords::UnitsFor(size)
-                || m_starts.size() == m_starts.capacity()) [[unlikely]] {
+            if (UnitRoom() - m_used < PaddedWords::UnitsFor(size) || m_starts.size() == m_starts.capacity())
+                [[unlikely]] {
                 MakeRoomForMore(size);
             }
         }
@@ -57,7 +59,9 @@ public:
         // Takes the made words on the lines from line to end, `words` of them.
         void TakeLines(const char* line, const char* end, std::size_t words);
 
-        std::vector<Unit> m_units;         // the words as stored, one after another, then room
+        // The words as stored, one after another, then room; a block of its own, so that its
+        // memory goes back to the system with the batch.
+        LargeBlock m_units;
         std::size_t m_used = 0;            // units taken
         std::vector<std::size_t> m_starts; // where each word starts
         std::vector<char> m_lines;         // made words as lines, before they are taken

@@ -40,6 +40,8 @@ void MakeAsListed(const WordsToMake& wanted, RandomSource& source, WordSink& sin
         }
     }
     adding.Wait();
+    // Their memory goes before the sort's keys are made, when the run needs the most.
+    batches = {};
     if (progress != nullptr) {
         progress->Ordering(distinct.Count());
     }
