@@ -2,7 +2,6 @@
 
 #include "memory/prefetch.h"
 #include "memory/room_for_one_more.h"
-#include "memory/short_copy.h"
 #include "memory/threads.h"
 #include "wordgen/word_builder.h"
 #include "wordlist/word_check.h"

@@ -92,15 +92,14 @@ private:
     template <class WordAt> void AddChecked(std::size_t count, const WordAt& word);
     template <class Word> void AddOne(const Word& word);
     void Grow();
-
-    PaddedWords m_words;
-    std::size_t m_count = 0;
     [[nodiscard]] std::uint32_t* Slots() const noexcept
     {
         return static_cast<std::uint32_t*>(m_table.Data());
     }
     [[nodiscard]] std::size_t SlotCount() const noexcept { return m_table.Bytes() / sizeof(std::uint32_t); }
 
+    PaddedWords m_words;
+    std::size_t m_count = 0;
     LargeBlock m_table; // the slots: 1 + a word's place; 0 marks a free slot
     unsigned m_shift = 64;
 };
