@@ -1,7 +1,9 @@
 #pragma once
 
 #include "listengine/padded_words.h"
-#include "memory/large_pages.h"
+#include "memory/large_block.h"
+#include "wordgen/random_source.h"
+#include "wordgen/word_lines.h"
 #include "wordlist/word_check.h"
 
 #include <cstddef>
@@ -23,7 +25,8 @@ public:
     static_assert(kMaxSize <= PaddedWords::kMaxSize);
 
     // Words gathered, checked and hashed, to be added together: the part of adding that needs
-    // no set, so that one thread can gather a batch while another adds the one before.
+    // no set, so that one thread can gather a batch while another adds the one before. Each
+    // word is kept as the set's store keeps it, so that adding compares and copies whole units.
     class Batch {
     public:
         // Forgets the words; keeps the memory for the next ones.
@@ -32,18 +35,36 @@ public:
         // that is empty, longer than kMaxSize or holds another character, and std::bad_alloc;
         // either way the word is left out.
         void Append(std::string_view word);
-        [[nodiscard]] std::size_t Count() const noexcept { return m_hashes.size(); }
+        // Makes count words with write (a style's lines writer) from source and keeps them,
+        // hashed. Made words are words by their makers' making, so none is checked. Throws what
+        // making throws and std::bad_alloc; the words taken before stay.
+        void AppendMade(LinesWriter write, RandomSource& source, std::size_t count);
+        [[nodiscard]] std::size_t Count() const noexcept { return m_starts.size(); }
 
     private:
         friend class DistinctWords;
-        [[nodiscard]] std::string_view Word(std::size_t i) const noexcept
-        {
-            return {m_text.data() + m_starts[i], m_starts[i + 1] - m_starts[i]};
-        }
+        using Unit = PaddedWords::Unit;
 
-        std::vector<char> m_text;             // the words one after another, then room for more
-        std::vector<std::size_t> m_starts{0}; // where each word starts, and where the last ends
-        std::vector<std::uint64_t> m_hashes;
+        [[nodiscard]] Unit* Units() const noexcept { return static_cast<Unit*>(m_units.Data()); }
+        [[nodiscard]] std::size_t UnitRoom() const noexcept { return m_units.Bytes() / sizeof(Unit); }
+        // Room for a word of size characters after the units used, and for its start.
+        void MakeRoomFor(std::size_t size)
+        {
+            if (UnitRoom() - m_used < PaddedWords::UnitsFor(size) || m_starts.size() == m_starts.capacity())
+                [[unlikely]] {
+                MakeRoomForMore(size);
+            }
+        }
+        void MakeRoomForMore(std::size_t size);
+        // Takes the made words on the lines from line to end, `words` of them.
+        void TakeLines(const char* line, const char* end, std::size_t words);
+
+        // The words as stored, one after another, then room; a block of its own, so that its
+        // memory goes back to the system with the batch.
+        LargeBlock m_units;
+        std::size_t m_used = 0;            // units taken
+        std::vector<std::size_t> m_starts; // where each word starts
+        std::vector<char> m_lines;         // made words as lines, before they are taken
     };
 
     // Adds each word unless an earlier one equals it with letter case ignored. Throws
@@ -62,20 +83,24 @@ public:
 
 private:
     using Hash = std::uint64_t;
-    template <class T> using Table = std::vector<T, LargePageAllocator<T>>;
 
     [[nodiscard]] std::size_t SlotOf(Hash hash) const noexcept
     {
         return static_cast<std::size_t>(hash >> m_shift);
     }
-    // Adds count words already checked, the i-th being word(i) with hash hashes[i].
-    template <class WordAt> void AddChecked(std::size_t count, const WordAt& word, const Hash* hashes);
-    void AddOne(std::string_view word, Hash hash);
+    // Adds count words already checked and hashed, the i-th being word(i) (see distinct_words.cpp).
+    template <class WordAt> void AddChecked(std::size_t count, const WordAt& word);
+    template <class Word> void AddOne(const Word& word);
     void Grow();
+    [[nodiscard]] std::uint32_t* Slots() const noexcept
+    {
+        return static_cast<std::uint32_t*>(m_table.Data());
+    }
+    [[nodiscard]] std::size_t SlotCount() const noexcept { return m_table.Bytes() / sizeof(std::uint32_t); }
 
     PaddedWords m_words;
     std::size_t m_count = 0;
-    Table<std::uint32_t> m_slots; // 1 + a word's place; 0 marks a free slot
+    LargeBlock m_table; // the slots: 1 + a word's place; 0 marks a free slot
     unsigned m_shift = 64;
 };
 

@@ -24,8 +24,7 @@ void MakeAsListed(const WordsToMake& wanted, RandomSource& source, WordSink& sin
     // The window's list after the same attempts holds the first spelling of each word, in list
     // order; the words are sorted once at the end rather than kept sorted on the way. A batch
     // of words is taken into the set on a second thread while this one makes the next batch.
-    const WordAppender append = AppenderFor(wanted.style);
-    WordBuilder word;
+    const LinesWriter write = LinesWriterFor(wanted.style);
     DistinctWords distinct;
     std::array<DistinctWords::Batch, 2> batches;
     BackgroundTask adding(/*useThread=*/wanted.count > kListBatch);
@@ -33,11 +32,7 @@ void MakeAsListed(const WordsToMake& wanted, RandomSource& source, WordSink& sin
         DistinctWords::Batch& batch = batches[(made / kListBatch) % 2];
         batch.Clear();
         const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(kListBatch, wanted.count - made));
-        for (std::size_t i = 0; i < size; ++i) {
-            word.Clear();
-            append(source, word);
-            batch.Append(word.View());
-        }
+        batch.AppendMade(write, source, size);
         adding.Start([&distinct, &batch] { distinct.Add(batch); });
         made += size;
         if (progress != nullptr) {
@@ -45,6 +40,8 @@ void MakeAsListed(const WordsToMake& wanted, RandomSource& source, WordSink& sin
         }
     }
     adding.Wait();
+    // Their memory goes before the sort's keys are made, when the run needs the most.
+    batches = {};
     if (progress != nullptr) {
         progress->Ordering(distinct.Count());
     }

@@ -12,16 +12,33 @@ PaddedWords::Place PaddedWords::Store(std::string_view word, Unit header)
         throw std::length_error("PaddedWords: word too long");
     }
     const std::size_t units = UnitsFor(word.size());
-    if (!m_units.FitsInLast(units) && m_units.Chunks() >= kMaxChunks) {
-        throw std::length_error("PaddedWords: too many words");
-    }
-    const std::size_t place = m_units.Take(units);
+    const std::size_t place = Take(units);
     Unit* const at = m_units.At(place);
     at[units - 1] = 0; // the padding after the last character
     // Characters may be written through any object's bytes.
     CopyShort(reinterpret_cast<char*>(at + 1), word.data(), word.size());
     at[0] = (header & ~kSizeMask) | word.size();
     return static_cast<Place>(place);
+}
+
+PaddedWords::Place PaddedWords::StoreUnits(const Unit* units)
+{
+    const std::size_t count = UnitsFor(static_cast<std::size_t>(units[0] & kSizeMask));
+    const std::size_t place = Take(count);
+    // A loop rather than a copy of a size known only when it runs, which would be a call.
+    Unit* const at = m_units.At(place);
+    for (std::size_t i = 0; i < count; ++i) {
+        at[i] = units[i];
+    }
+    return static_cast<Place>(place);
+}
+
+std::size_t PaddedWords::Take(std::size_t count)
+{
+    if (!m_units.FitsInLast(count) && m_units.Chunks() >= kMaxChunks) {
+        throw std::length_error("PaddedWords: too many words");
+    }
+    return m_units.Take(count);
 }
 
 } // namespace halvane

@@ -30,6 +30,9 @@ public:
     // word's length. Throws std::length_error for a word longer than kMaxSize or when the
     // places run out, and std::bad_alloc, storing nothing, when memory cannot be had.
     Place Store(std::string_view word, Unit header);
+    // Copies in a word already laid out as stored: its header, then its characters zero-padded
+    // to a whole unit. Throws as Store does.
+    Place StoreUnits(const Unit* units);
 
     // The word's units, its header first; valid until the store is destroyed.
     [[nodiscard]] const Unit* At(Place place) const noexcept { return m_units.At(place); }
@@ -53,6 +56,9 @@ public:
     }
 
 private:
+    // Room for count units; throws as Store does.
+    std::size_t Take(std::size_t count);
+
     static constexpr std::size_t kChunkUnits = LargeChunks<Unit>::kChunkElements;
     // Places are 32 bits: chunks past this many would have none.
     static constexpr std::uint64_t kMaxChunks = (std::uint64_t{1} << 32) / kChunkUnits;

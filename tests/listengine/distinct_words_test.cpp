@@ -6,6 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
+#include <algorithm>
+#include <fstream>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -122,6 +128,53 @@ TEST(DistinctWordsTest, SortsALargeSetOnTwoThreadsInListOrder)
     EXPECT_EQ(Taken(distinct), held);
 }
 
+// Words that agree on long beginnings, of every length across the twelve and eighteen
+// characters that the sort's keys hold and past them, in runs both short and long enough to be
+// sorted a character or two at a time: list order, whatever order they come in.
+TEST(DistinctWordsTest, SortsWordsOfEveryLengthAcrossTheKeysInListOrder)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> words;
+    };
+    std::vector<std::string> everyLength;
+    for (std::size_t length = 1; length <= 40; ++length) {
+        const std::string same(length - 1, 'a');
+        for (const char* last : {"a", "-", "b", "Z"}) {
+            everyLength.push_back(same + last);
+            everyLength.push_back("B" + same + last);
+        }
+    }
+    std::mt19937 random(12);
+    const auto longRun = [&random](std::string_view prefix, std::size_t count) {
+        static constexpr std::string_view kLetters = "aAbBmz-";
+        std::vector<std::string> words;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string word(prefix);
+            for (std::size_t extra = random() % 26; extra > 0; --extra) {
+                word += kLetters[random() % kLetters.size()];
+            }
+            words.push_back(word);
+        }
+        return words;
+    };
+    const Case cases[] = {
+        {"every length, alike but for the last character", everyLength},
+        {"a long run alike in its first ten characters", longRun("Tchaatchoo", 20000)},
+        {"a long run alike in its first seventeen characters", longRun("a-a-a-a-a-a-a-a-a", 20000)},
+        {"a long run alike past its keys", longRun("abababababababababab", 20000)},
+        {"a short run alike past its keys", longRun("abababababababababab", 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> words = c.words;
+        std::shuffle(words.begin(), words.end(), random);
+        DistinctWords distinct;
+        distinct.Add(words);
+        EXPECT_EQ(Taken(distinct), AsAListHoldsThem(words));
+    }
+}
+
 // A batch made ready on its own, as the tool makes the next one while the last is added: the
 // same set as the words added directly, and a word that is not a word is left out of it.
 TEST(DistinctWordsTest, BatchesAddWhatTheWordsWouldAdd)
@@ -150,6 +203,37 @@ TEST(DistinctWordsTest, BatchesAddWhatTheWordsWouldAdd)
     }
     EXPECT_EQ(batched.Count(), direct.Count());
     EXPECT_EQ(Taken(batched), Taken(direct));
+}
+
+// Words made straight into a batch, unchecked and read from the maker's builder a whole unit
+// at a time, are the same words as those the maker returns: the same set, and the same words
+// given afterwards from outside, in other spellings, add nothing.
+TEST(DistinctWordsTest, MadeWordsAreTheWordsTheMakerReturns)
+{
+    for (const Style style : kAllStyles) {
+        SCOPED_TRACE(static_cast<int>(style));
+        constexpr std::size_t kWords = 20000;
+        RandomSource madeSource(6);
+        DistinctWords::Batch batch;
+        batch.AppendMade(LinesWriterFor(style), madeSource, kWords / 2);
+        batch.AppendMade(LinesWriterFor(style), madeSource, kWords / 2);
+        ASSERT_EQ(batch.Count(), kWords);
+        DistinctWords distinct;
+        distinct.Add(batch);
+
+        RandomSource returnedSource(6);
+        std::mt19937 random(6);
+        std::vector<std::string> returned;
+        std::vector<std::string> flipped;
+        for (std::size_t i = 0; i < kWords; ++i) {
+            returned.push_back(MakerFor(style)(returnedSource));
+            flipped.push_back(testing::FlipCase(returned.back(), random));
+        }
+        const std::size_t count = distinct.Count();
+        distinct.Add(flipped);
+        EXPECT_EQ(distinct.Count(), count) << "a made word and the same word from outside differ";
+        EXPECT_EQ(Taken(distinct), AsAListHoldsThem(returned));
+    }
 }
 
 TEST(DistinctWordsTest, RefusesWhatIsNotAWordAndKeepsTheWordsBefore)
@@ -247,6 +331,63 @@ TEST(DistinctWordsTest, RunningOutOfMemoryKeepsTheWordsBefore)
         EXPECT_EQ(Taken(distinct), AsAListHoldsThem(before));
     }
 }
+
+#ifdef __linux__
+// The process's address space as the system counts it, in bytes.
+std::size_t AddressSpaceInUse()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmSize:", 0) == 0) {
+            return std::stoul(line.substr(7)) * 1024;
+        }
+    }
+    return 0;
+}
+
+// The hash table cannot grow, the system refusing the address space for it at the very add
+// that needs it: the add fails whole, the set keeps what it had, and takes the word once the
+// memory can be had.
+TEST(DistinctWordsTest, ATableThatCannotGrowLeavesTheSetAsItWas)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer's allocator takes address space of its own under the limit";
+#endif
+    // Words enough to fill the table of a million slots to half, and one more.
+    constexpr std::size_t kHalfFull = std::size_t{1} << 19;
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i <= kHalfFull; ++i) {
+        std::string word = "w";
+        for (std::size_t n = i; n > 0; n /= 26) {
+            word += static_cast<char>('a' + n % 26);
+        }
+        words.push_back(word);
+    }
+    DistinctWords distinct;
+    distinct.Add(std::span(words).first(kHalfFull));
+    ASSERT_EQ(distinct.Count(), kHalfFull);
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+    // Room for a chunk more of words, not for the table four times over (16 MB).
+    rlimit tight = before;
+    tight.rlim_cur = AddressSpaceInUse() + (std::size_t{10} << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    bool refused = false;
+    try {
+        distinct.Add(std::span(words).last(1));
+    } catch (const std::bad_alloc&) {
+        refused = true;
+    }
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &before), 0);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(distinct.Count(), kHalfFull);
+
+    distinct.Add(words); // every word again: only the last is new
+    EXPECT_EQ(distinct.Count(), kHalfFull + 1);
+    EXPECT_EQ(Taken(distinct), AsAListHoldsThem(words));
+}
+#endif
 
 } // namespace
 } // namespace halvane
