@@ -1,0 +1,17 @@
+#pragma once
+
+#include "listengine/padded_words.h"
+#include "memory/large_block.h"
+
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+namespace halvane {
+
+// Hands each of the count words in store to visit in list order (CompareWords). The words are
+// sorted in room's memory, which is written over. Large stores are sorted on two threads.
+void VisitInListOrder(const PaddedWords& store, std::size_t count, LargeBlock& room,
+    const std::function<void(std::string_view)>& visit);
+
+} // namespace halvane
