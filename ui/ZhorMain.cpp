@@ -6,10 +6,7 @@
 #include "ui/list_status.h"
 #include "ui/window_placement.h"
 #include "ui/word_list_view.h"
-#include "wordgen/lumai.h"
 #include "wordgen/style.h"
-#include "wordgen/zhor_canon.h"
-#include "wordgen/zhor_extended.h"
 
 #include <QFileDialog>
 #include <QFont>
@@ -156,29 +153,29 @@ void TForm1::SetListCapacity(std::size_t capacity)
     m_words.SetCapacity(capacity);
 }
 
-void TForm1::MakeBatch(const QString& proposedName, halvane::WordMaker maker)
+void TForm1::MakeBatch(halvane::Style style)
 {
-    m_proposedName = proposedName;
+    m_proposedName = FileNameFor(style);
     const std::size_t before = m_words.Count();
     // Told also when the list fills up part-way: the words added until then stay.
     const auto tell = qScopeGuard(
         [&] { m_status->Announce(halvane::BatchSentence(m_words.Count() - before, m_words.Count())); });
-    m_model.AddBatch(maker, m_source);
+    m_model.AddBatch(halvane::MakerFor(style), m_source);
 }
 
 void TForm1::Button1Click()
 {
-    MakeBatch(FileNameFor(halvane::Style::ZhorCanon), halvane::MakeZhorCanonWord);
+    MakeBatch(halvane::Style::ZhorCanon);
 }
 
 void TForm1::Button4Click()
 {
-    MakeBatch(FileNameFor(halvane::Style::ZhorExtended), halvane::MakeZhorExtendedWord);
+    MakeBatch(halvane::Style::ZhorExtended);
 }
 
 void TForm1::Button5Click()
 {
-    MakeBatch(FileNameFor(halvane::Style::Lumai), halvane::MakeLumaiWord);
+    MakeBatch(halvane::Style::Lumai);
 }
 
 void TForm1::Button2Click()

@@ -2,6 +2,7 @@
 
 #include "ui/word_list_model.h"
 #include "wordgen/random_source.h"
+#include "wordgen/style.h"
 #include "wordgen/word.h"
 #include "wordlist/word_list.h"
 
@@ -55,7 +56,7 @@ protected:
 private:
     void CreateControls();
     void FormCreate();
-    void MakeBatch(const QString& proposedName, halvane::WordMaker maker);
+    void MakeBatch(halvane::Style style);
     QFileDialog& SaveDialog();
     void CentreOnScreen();
 

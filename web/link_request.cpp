@@ -51,16 +51,15 @@ std::uint64_t WholeNumber(
 LinkRequest RequestFromLink(std::string_view style, std::string_view count, std::string_view seed)
 {
     LinkRequest request;
-    request.words.asListed = true;
-    request.words.count = WordList::kBatchAttempts;
+    request.count = WordList::kBatchAttempts;
     const auto known = StyleFromName(style);
     if (!known) {
         throw LinkError("the style " + Quoted(style) + " is not one of canon, extended and lumai");
     }
-    request.words.style = *known;
+    request.style = *known;
     static_assert(kMaxLinkCount == 100'000, "the message below names the limit");
     if (!count.empty()) {
-        request.words.count = WholeNumber("count", count, kMaxLinkCount, "a whole number from 0 to 100,000");
+        request.count = WholeNumber("count", count, kMaxLinkCount, "a whole number from 0 to 100,000");
     }
     if (!seed.empty()) {
         request.seed = WholeNumber("seed", seed, std::numeric_limits<std::uint64_t>::max(),

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "listengine/make_words.h"
+#include "wordgen/style.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -21,9 +22,11 @@ public:
 
 inline constexpr std::size_t kMaxQuoted = 40;
 
-// What a shared link asks for: its words, as the list holds them, and the seed to make them from.
+// What a shared link asks for: count attempts of a style's words, taken into the list as the
+// window's list takes them, and the seed to make them from.
 struct LinkRequest {
-    WordsToMake words;
+    Style style = Style::ZhorCanon;
+    std::uint64_t count = 0;
     std::optional<std::uint64_t> seed; // none: seeded from the clock
 };
 

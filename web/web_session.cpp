@@ -76,8 +76,8 @@ void WebSession::StartFill(std::string_view style, std::string_view count, std::
     if (request.seed) {
         m_source.Seed(*request.seed);
     }
-    m_fillStyle = request.words.style;
-    m_fillLeft = request.words.count;
+    m_fillStyle = request.style;
+    m_fillLeft = request.count;
 }
 
 std::uint64_t WebSession::FillStep(std::uint64_t attempts)

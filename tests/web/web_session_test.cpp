@@ -1,55 +1,16 @@
 // The browser core natively: how it reads a shared link, and the changes it hands the page.
 #include "listengine/make_words.h"
+#include "tests/support/allocation_faults.h"
 #include "web/link_request.h"
 #include "web/web_session.h"
 #include "wordlist/word_list.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <new>
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace halvane::web {
-namespace {
-
-// Armed, the next allocation fails: a memory that runs out half-way through a fill.
-std::atomic<bool> g_failNextAllocation{false};
-
-} // namespace
-} // namespace halvane::web
-
-void* operator new(std::size_t size)
-{
-    if (halvane::web::g_failNextAllocation.exchange(false)) {
-        throw std::bad_alloc();
-    }
-    if (void* const block = std::malloc(size == 0 ? 1 : size)) {
-        return block;
-    }
-    throw std::bad_alloc();
-}
-
-// The replaced operator new above takes its memory from malloc, so free is the match here.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t /*size*/) noexcept
-{
-    std::free(block);
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace halvane::web {
 namespace {
@@ -212,9 +173,11 @@ TEST(WebSessionTest, AFillThatFailsHalfWayLeavesAnEmptyList)
     session.StartFill("extended", "5000", "11");
     ASSERT_EQ(session.FillStep(100), 4900U);
     ASSERT_GT(session.Count(), 0U);
-    g_failNextAllocation = true;
-    EXPECT_THROW((void)session.FillStep(4900), std::bad_alloc);
-    ASSERT_FALSE(g_failNextAllocation) << "the fill allocated nothing";
+    {
+        const halvane::testing::AllocationFault fault(1);
+        EXPECT_THROW((void)session.FillStep(4900), std::bad_alloc);
+        ASSERT_GE(fault.Allocations(), 1) << "the fill allocated nothing";
+    }
     EXPECT_EQ(session.Count(), 0U);
     EXPECT_EQ(session.FillStep(100), 0U);
     session.StartFill("lumai", "300", "2002");
@@ -250,10 +213,9 @@ TEST(LinkRequestTest, ReadsGoodValues)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style + " " + c.count + " " + c.seed);
         const LinkRequest request = RequestFromLink(c.style, c.count, c.seed);
-        EXPECT_EQ(request.words.style, c.expectedStyle);
-        EXPECT_EQ(request.words.count, c.expectedCount);
+        EXPECT_EQ(request.style, c.expectedStyle);
+        EXPECT_EQ(request.count, c.expectedCount);
         EXPECT_EQ(request.seed, c.expectedSeed);
-        EXPECT_TRUE(request.words.asListed);
     }
 }
 

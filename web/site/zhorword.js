@@ -172,13 +172,17 @@
         return lines.length;
     }
 
-    function refresh() {
-        const focused = document.activeElement;
-        const words = rows.length;
+    function showCount(words) {
         const counted = `(${words})`;
         if (count.textContent !== counted) {
             count.textContent = counted;
         }
+    }
+
+    function refresh() {
+        const focused = document.activeElement;
+        const words = rows.length;
+        showCount(words);
         emptyNote.hidden = words > 0;
         // An empty list says nothing the note does not; a screen reader skips it until it holds words.
         if (words > 0) {
@@ -241,10 +245,14 @@
         }
     }
 
+    function coreError() {
+        return core.UTF8ToString(core.ccall("halvane_error", "number", [], []));
+    }
+
     function call(name, types, args) {
         const result = core.ccall(name, "number", types, args);
         if (result === 0) {
-            throw new Error(core.UTF8ToString(core.ccall("halvane_error", "number", [], [])));
+            throw new Error(coreError());
         }
         return core.UTF8ToString(result);
     }
@@ -415,7 +423,7 @@
         const left = await makeInSlices();
         if (left < 0) {
             say("");
-            report(`The link's words could not be made: ${core.UTF8ToString(core.ccall("halvane_error", "number", [], []))}.`);
+            report(`The link's words could not be made: ${coreError()}.`);
             return;
         }
         for (let more = true; more;) {
@@ -426,7 +434,7 @@
                 more = words.length > 0;
                 rows.push(...appendWords(words));
             } while (more && performance.now() - began < sliceMs);
-            count.textContent = `(${rows.length})`;
+            showCount(rows.length);
             await nextTask();
         }
         proposedName = call("halvane_file_name", ["string"], [values[0]]);
