@@ -1,4 +1,5 @@
 #include "cli/block_sink.h"
+#include "cli/progress.h"
 #include "cli/run.h"
 
 #include <cstdio>

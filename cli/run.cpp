@@ -1,6 +1,7 @@
 #include "cli/run.h"
 
 #include "cli/progress.h"
+#include "cli/word_sink.h"
 #include "filesave/save_error.h"
 #include "halvane/version.h"
 #include "listengine/make_words.h"

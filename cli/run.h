@@ -2,9 +2,6 @@
 
 #include "cli/arguments.h"
 #include "cli/block_sink.h"
-#include "cli/progress.h"
-#include "cli/word_sink.h"
-#include "wordgen/random_source.h"
 
 #include <ostream>
 #include <span>

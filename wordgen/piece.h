@@ -34,7 +34,6 @@ public:
     }
 
     [[nodiscard]] constexpr std::string_view Text() const noexcept { return {m_bytes.data(), m_size}; }
-    [[nodiscard]] constexpr const char* PaddedBytes() const noexcept { return m_bytes.data(); }
     [[nodiscard]] constexpr std::size_t Size() const noexcept { return m_size; }
 
 private:

@@ -20,7 +20,7 @@ void AppendFillings(const Shape& shape, std::size_t slot, std::string& prefix, s
         return;
     }
     const Slot& current = shape[slot];
-    if (current.table == nullptr) {
+    if (!current.picked) {
         const std::size_t size = prefix.size();
         prefix += current.text.Text();
         AppendFillings(shape, slot + 1, prefix, out);

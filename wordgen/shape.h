@@ -2,7 +2,6 @@
 
 #include "wordgen/draw_source.h"
 #include "wordgen/piece.h"
-#include "wordgen/random_source.h"
 #include "wordgen/syllable_table.h"
 
 #include <array>
@@ -104,7 +103,7 @@ template <typename Shapes, std::size_t shape, std::size_t slot, DrawSource Sourc
         return kSlot.text.WriteAt(out);
     } else {
         constexpr const SyllableTable& kTable = *kSlot.table;
-        return kTable.PieceOfDraw(source.Draw(kTable.DrawRange())).WriteAt(out);
+        return kTable.Pick(source).WriteAt(out);
     }
 }
 

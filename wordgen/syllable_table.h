@@ -2,7 +2,6 @@
 
 #include "wordgen/draw_source.h"
 #include "wordgen/piece.h"
-#include "wordgen/random_source.h"
 
 #include <array>
 #include <cstdint>
@@ -60,9 +59,6 @@ public:
         // Draw() keeps its result below the range, so the lookup needs no check.
         return m_pieceOfDraw[source.Draw(m_drawRange)];
     }
-
-    // The piece that the draw value r picks; r must be below DrawRange().
-    [[nodiscard]] constexpr const Piece& PieceOfDraw(std::uint32_t r) const { return m_pieceOfDraw[r]; }
 
     // The entry that the draw value r (0 … DrawRange()-1) picks.
     // Throws std::out_of_range for a draw value outside the range.

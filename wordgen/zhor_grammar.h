@@ -1,7 +1,6 @@
 #pragma once
 
 #include "wordgen/draw_source.h"
-#include "wordgen/random_source.h"
 #include "wordgen/shape.h"
 #include "wordgen/word.h"
 #include "wordgen/word_builder.h"

@@ -1,8 +1,8 @@
 // The cost of a word, against the floor written for the purpose (floor_words.h), which makes the
-// same words from the same seed: the tool's output path (Lines), one word into a builder as
-// --list and the window make them (Append), and a string per word (Make). cpu_per_word is the
-// processor time per word; compare Lines with Floor. For instructions per word from outside,
-// see instructions_per_word.sh.
+// same words from the same seed: the tool's output path (Lines), one word into a reused builder
+// as a saved run and the browser edition make them (Append), and a string per word as the window
+// makes them (Make). cpu_per_word is the processor time per word; compare Lines with Floor. For
+// instructions per word from outside, see instructions_per_word.sh.
 
 #include "bench/wordgen/floor_words.h"
 #include "cli/block_sink.h"
@@ -116,7 +116,7 @@ void BM_Floor(benchmark::State& state, Style style)
     SetPerWordCounters(state, style);
 }
 
-// Into one reused builder, as --list makes its words.
+// Into one reused builder, as a run saved with -o and the browser edition's fill make them.
 void BM_Append(benchmark::State& state, Style style)
 {
     const WordAppender append = AppenderFor(style);
