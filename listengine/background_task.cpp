@@ -1,6 +1,6 @@
 #include "listengine/background_task.h"
 
-#include "memory/threads.h"
+#include "listengine/threads.h"
 
 #include <system_error>
 #include <utility>

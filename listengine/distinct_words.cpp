@@ -3,14 +3,12 @@
 #include "listengine/list_order.h"
 #include "memory/prefetch.h"
 #include "memory/room_for_one_more.h"
-#include "wordgen/word_builder.h"
 #include "wordlist/word_check.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
-#include <stdexcept>
 #include <utility>
 
 namespace halvane {
@@ -91,6 +89,10 @@ Unit HeaderOf(std::uint64_t hash, std::size_t size) noexcept
     return (hash & ~PaddedWords::kSizeMask) | size;
 }
 
+// Words are taken into the table a run at a time, so that the cache misses of a run's probes
+// overlap rather than come one after another.
+constexpr std::size_t kRun = 32;
+
 // A word already laid out as the store keeps it, header first.
 struct PaddedWord {
     const Unit* units;
@@ -129,6 +131,18 @@ struct OutsideWord {
     [[nodiscard]] Place StoreIn(PaddedWords& store) const { return store.Store(word, header); }
 };
 
+// Lays word's characters out at `to` as the store keeps them, hashing each unit on the way;
+// returns the word's header.
+Unit LaidOut(std::string_view word, Unit* to) noexcept
+{
+    WordHash hash;
+    for (std::size_t i = 0; i < (word.size() + 7) / 8; ++i) {
+        to[i] = UnitAt(word, 8 * i);
+        hash.Add(to[i] | kCaseFoldBits);
+    }
+    return HeaderOf(hash.Finish(word.size()), word.size());
+}
+
 Unit OutsideHeaderOf(std::string_view word) noexcept
 {
     WordHash hash;
@@ -146,14 +160,12 @@ void DistinctWords::Batch::Clear() noexcept
     m_starts.clear();
 }
 
-void DistinctWords::Batch::MakeRoomForMore(std::size_t size)
+void DistinctWords::Batch::ReserveUnits(std::size_t units)
 {
     // Grown in steps that keep appending cheap; the units are written as words come.
-    const std::size_t units = m_used + PaddedWords::UnitsFor(size);
-    if (units > UnitRoom()) {
-        m_units.Resize(std::max(2 * UnitRoom(), units) * sizeof(Unit));
+    if (UnitRoom() - m_used < units) {
+        m_units.Resize(std::max(2 * UnitRoom(), m_used + units) * sizeof(Unit));
     }
-    ReserveOneMore(m_starts);
 }
 
 void DistinctWords::Batch::Append(std::string_view word)
@@ -162,12 +174,10 @@ void DistinctWords::Batch::Append(std::string_view word)
         RefuseWord();
     }
     // Room first, so that a failure leaves the batch as it was.
-    MakeRoomFor(word.size());
+    ReserveUnits(PaddedWords::UnitsFor(word.size()));
+    ReserveOneMore(m_starts);
     Unit* const at = Units() + m_used;
-    for (std::size_t i = 0; i < (word.size() + 7) / 8; ++i) {
-        at[1 + i] = UnitAt(word, 8 * i);
-    }
-    at[0] = OutsideHeaderOf(word);
+    at[0] = LaidOut(word, at + 1);
     m_starts.push_back(m_used);
     m_used += PaddedWords::UnitsFor(word.size());
 }
@@ -193,10 +203,7 @@ void DistinctWords::Batch::TakeLines(const char* line, const char* end, std::siz
 {
     // Room for all at once: a word takes its header and its characters' units, at most two
     // units more than an eighth of its line.
-    const std::size_t most = 2 * words + static_cast<std::size_t>(end - line) / sizeof(Unit);
-    if (UnitRoom() - m_used < most) {
-        m_units.Resize(std::max(2 * UnitRoom(), m_used + most) * sizeof(Unit));
-    }
+    ReserveUnits(2 * words + static_cast<std::size_t>(end - line) / sizeof(Unit));
     const std::size_t first = m_starts.size();
     m_starts.resize(first + words);
     // Kept in locals: the units written might otherwise be taken to change them.
@@ -205,9 +212,9 @@ void DistinctWords::Batch::TakeLines(const char* line, const char* end, std::siz
     std::size_t used = m_used;
     for (std::size_t word = 0; word < words; ++word) {
         Unit* const at = units + used;
-        WordHash hash;
         std::size_t size = 0;
         if constexpr (std::endian::native == std::endian::little) {
+            WordHash hash;
             constexpr Unit kOnes = 0x0101010101010101U;
             constexpr Unit kNewlines = kOnes * '\n';
             for (std::size_t i = 0;; ++i) {
@@ -229,17 +236,14 @@ void DistinctWords::Batch::TakeLines(const char* line, const char* end, std::siz
                 at[1 + i] = unit;
                 hash.Add(unit | kCaseFoldBits);
             }
+            at[0] = HeaderOf(hash.Finish(size), size);
         } else {
             const auto* const newline
                 = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
             const std::string_view chars(line, static_cast<std::size_t>(newline - line));
             size = chars.size();
-            for (std::size_t i = 0; i < (size + 7) / 8; ++i) {
-                at[1 + i] = UnitAt(chars, 8 * i);
-                hash.Add(at[1 + i] | kCaseFoldBits);
-            }
+            at[0] = LaidOut(chars, at + 1);
         }
-        at[0] = HeaderOf(hash.Finish(size), size);
         starts[word] = used;
         used += PaddedWords::UnitsFor(size);
         line += size + 1;
@@ -257,7 +261,6 @@ void DistinctWords::Add(const Batch& batch)
 void DistinctWords::Add(std::span<const std::string> words)
 {
     // A run at a time, with its headers on the stack: adding allocates nothing of its own.
-    constexpr std::size_t kRun = 32;
     std::array<Unit, kRun> headers{};
     for (std::size_t first = 0; first < words.size(); first += kRun) {
         const auto word = [&words, &headers, first](std::size_t i) {
@@ -281,7 +284,6 @@ template <class WordAt> void DistinctWords::AddChecked(std::size_t count, const 
     // each is asked for ahead for all of them at once, so that their cache misses overlap
     // rather than come one after another. The asking changes nothing. (Asking a fixed distance
     // ahead word by word measured slower.)
-    constexpr std::size_t kRun = 32;
     for (std::size_t first = 0; first < count; first += kRun) {
         const std::size_t end = std::min(first + kRun, count);
         if (const std::uint32_t* const slots = Slots(); slots != nullptr) {
@@ -336,7 +338,6 @@ void DistinctWords::Grow()
     const std::size_t mask = size - 1;
     // The words are read in order, and each one's header holds its slot; the new slots, all
     // over the table, are asked for a run at a time so that the misses overlap.
-    constexpr std::size_t kRun = 32;
     std::array<std::pair<std::size_t, Place>, kRun> run{};
     std::size_t inRun = 0;
     const auto placeRun = [&] {

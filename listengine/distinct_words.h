@@ -47,15 +47,8 @@ public:
 
         [[nodiscard]] Unit* Units() const noexcept { return static_cast<Unit*>(m_units.Data()); }
         [[nodiscard]] std::size_t UnitRoom() const noexcept { return m_units.Bytes() / sizeof(Unit); }
-        // Room for a word of size characters after the units used, and for its start.
-        void MakeRoomFor(std::size_t size)
-        {
-            if (UnitRoom() - m_used < PaddedWords::UnitsFor(size) || m_starts.size() == m_starts.capacity())
-                [[unlikely]] {
-                MakeRoomForMore(size);
-            }
-        }
-        void MakeRoomForMore(std::size_t size);
+        // Room for this many units after the units used.
+        void ReserveUnits(std::size_t units);
         // Takes the made words on the lines from line to end, `words` of them.
         void TakeLines(const char* line, const char* end, std::size_t words);
 

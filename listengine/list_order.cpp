@@ -1,7 +1,7 @@
 #include "listengine/list_order.h"
 
+#include "listengine/threads.h"
 #include "memory/prefetch.h"
-#include "memory/threads.h"
 #include "wordlist/word_key.h"
 
 #include <algorithm>

@@ -50,7 +50,7 @@ public:
             // Room in both lists first, so that a failure leaves the store as it was.
             ReserveOneMore(m_chunks);
             ReserveOneMore(m_used);
-            Chunk chunk(static_cast<T*>(AllocateLarge(kLargePage)));
+            Chunk chunk(static_cast<T*>(AllocateLargePage()));
             if (!m_chunks.empty()) {
                 m_used.push_back(m_usedInLast);
             }
@@ -88,7 +88,7 @@ public:
 
 private:
     struct FreeChunk {
-        void operator()(T* chunk) const noexcept { FreeLarge(chunk, kLargePage); }
+        void operator()(T* chunk) const noexcept { FreeLargePage(chunk); }
     };
     using Chunk = std::unique_ptr<T[], FreeChunk>;
 

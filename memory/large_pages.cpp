@@ -7,32 +7,25 @@
 namespace halvane {
 namespace {
 
-// The system hands out a large page only where the addresses are aligned to one, hence a block
-// aligned to a large page.
+// The system hands out a large page only where the addresses are aligned to one.
 constexpr std::align_val_t kLargePageAlignment{kLargePage};
 
 } // namespace
 
-void* AllocateLarge(std::size_t bytes)
+void* AllocateLargePage()
 {
-    if (bytes < kLargePage) {
-        return ::operator new(bytes);
-    }
-    void* const block = ::operator new(bytes, kLargePageAlignment);
+    // From operator new, so that the tests that make allocation fail reach it too.
+    void* const block = ::operator new(kLargePage, kLargePageAlignment);
 #ifdef __linux__
     // Only advice: where large pages are off, the block works the same in small ones.
-    madvise(block, bytes, MADV_HUGEPAGE);
+    madvise(block, kLargePage, MADV_HUGEPAGE);
 #endif
     return block;
 }
 
-void FreeLarge(void* block, std::size_t bytes) noexcept
+void FreeLargePage(void* block) noexcept
 {
-    if (bytes < kLargePage) {
-        ::operator delete(block);
-    } else {
-        ::operator delete(block, kLargePageAlignment);
-    }
+    ::operator delete(block, kLargePageAlignment);
 }
 
 } // namespace halvane

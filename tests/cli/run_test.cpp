@@ -5,6 +5,7 @@
 #include "halvane/version.h"
 #include "tests/support/file_faults.h"
 #include "tests/support/made_words.h"
+#include "tests/support/reference_order.h"
 #include "wordgen/possible_words.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@
 namespace halvane::cli {
 namespace {
 
-using halvane::testing::AsTheListHoldsThem;
+using halvane::testing::AsAListHoldsThem;
 using halvane::testing::MadeWords;
 using halvane::testing::ReadBytes;
 using halvane::testing::TempFolder;
@@ -113,7 +114,7 @@ TEST(RunTest, MakesTheCountAskedForWithRepeatsKept)
     // Short Lumai words repeat often in a thousand.
     const std::vector<std::string> words = Lines(RunInProcess({"lumai", "-n", "1000", "-s", "3"}).out);
     ASSERT_EQ(words.size(), 1000U);
-    EXPECT_LT(AsTheListHoldsThem(words).size(), words.size());
+    EXPECT_LT(AsAListHoldsThem(words).size(), words.size());
     EXPECT_EQ(words, MadeWords(Style::Lumai, 1000, 3, false));
 }
 
@@ -154,7 +155,7 @@ TEST(RunTest, ListIsTheWordsWithoutRepeatsInListOrder)
             SCOPED_TRACE(std::string(StyleName(style)) + " " + std::to_string(count));
             const std::vector<std::string> made = MadeWords(style, count, 11, false);
             const std::vector<std::string> listed = MadeWords(style, count, 11, true);
-            EXPECT_EQ(listed, AsTheListHoldsThem(made));
+            EXPECT_EQ(listed, AsAListHoldsThem(made));
 
             const std::string countText = std::to_string(count);
             const Result result = RunInProcess({StyleName(style), "--list", "-n", countText, "-s", "11"});

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -23,26 +22,13 @@
 namespace halvane {
 namespace {
 
+using testing::AsAListHoldsThem;
+
 std::vector<std::string> Taken(DistinctWords& distinct)
 {
     std::vector<std::string> words;
     distinct.TakeInListOrder([&words](std::string_view word) { words.emplace_back(word); });
     return words;
-}
-
-// What a word list holds after the same words: the first spelling of each, in list order.
-std::vector<std::string> AsAListHoldsThem(const std::vector<std::string>& words)
-{
-    std::map<std::string, std::string, testing::ReferenceLess> firstSpelling;
-    for (const std::string& word : words) {
-        firstSpelling.emplace(word, word);
-    }
-    std::vector<std::string> held;
-    held.reserve(firstSpelling.size());
-    for (const auto& [key, spelling] : firstSpelling) {
-        held.push_back(spelling);
-    }
-    return held;
 }
 
 TEST(DistinctWordsTest, KeepsTheFirstSpellingOfEachWordInListOrder)

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace halvane::testing {
 
@@ -26,6 +28,21 @@ struct ReferenceLess {
         });
     }
 };
+
+// What a word list holds after the same words: the first spelling of each, in list order.
+inline std::vector<std::string> AsAListHoldsThem(const std::vector<std::string>& words)
+{
+    std::map<std::string, std::string, ReferenceLess> firstSpelling;
+    for (const std::string& word : words) {
+        firstSpelling.emplace(word, word);
+    }
+    std::vector<std::string> held;
+    held.reserve(firstSpelling.size());
+    for (const auto& [key, spelling] : firstSpelling) {
+        held.push_back(spelling);
+    }
+    return held;
+}
 
 // The word with the case of each letter flipped at random.
 inline std::string FlipCase(std::string word, std::mt19937& random)
