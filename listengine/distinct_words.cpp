@@ -20,13 +20,14 @@ using Place = PaddedWords::Place;
 constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15U;
 // Setting bit 5 of every byte folds letter case and leaves "-" and the zero padding alike in
 // both words, so for words of letters and hyphens of one length, folded units are equal exactly
-// when the words are the same word.
+// when the words are the same word. A first unit keeps its length as it is: folded, lengths 32
+// apart would compare equal.
 constexpr Unit kCaseFoldBits = 0x2020202020202020U;
+constexpr Unit kFirstCaseFoldBits = kCaseFoldBits & ~PaddedWords::kSizeBits;
 
-// Eight characters of word from `at` on, fewer at its end with the rest zero: a unit as the
-// store keeps it. A short end is read in two overlapping loads of fixed size and put together
-// in a register: a copy of the size left would be a call, and bytes stored one by one then read
-// as a unit would stall the read.
+// Eight characters of word from `at` on, fewer at its end with the rest zero. A short end is
+// read in two overlapping loads of fixed size and put together in a register: a copy of the
+// size left would be a call, and bytes stored one by one then read as a unit would stall the read.
 Unit UnitAt(std::string_view word, std::size_t at) noexcept
 {
     const char* const from = word.data() + at;
@@ -61,16 +62,43 @@ Unit UnitAt(std::string_view word, std::size_t at) noexcept
     }
 }
 
-// A word's hash, taken a case-folded unit at a time and its length last, so that a word read up
-// to its end is hashed on the way. Its top 48 bits go into the word's header, which is all that
-// moving the word to a larger table needs.
+// The unit at `index` of word as the store lays it out.
+Unit StoredUnit(std::string_view word, std::size_t index) noexcept
+{
+    constexpr std::size_t kSizeBytes = PaddedWords::kSizeBytes;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (index == 0) {
+            const std::string_view first = word.substr(0, std::min(word.size(), sizeof(Unit) - kSizeBytes));
+            return (UnitAt(first, 0) << (8 * kSizeBytes)) | word.size();
+        }
+        return UnitAt(word, 8 * index - kSizeBytes);
+    } else {
+        std::array<char, sizeof(Unit)> bytes{};
+        const auto size = static_cast<std::uint16_t>(word.size());
+        for (std::size_t byte = 0; byte < bytes.size(); ++byte) {
+            const std::size_t at = 8 * index + byte;
+            if (at < kSizeBytes) {
+                std::memcpy(&bytes[byte], reinterpret_cast<const char*>(&size) + at, 1);
+            } else if (at - kSizeBytes < word.size()) {
+                bytes[byte] = word[at - kSizeBytes];
+            }
+        }
+        Unit unit = 0;
+        std::memcpy(&unit, bytes.data(), sizeof unit);
+        return unit;
+    }
+}
+
+// A word's hash, taken a case-folded unit at a time (a first unit without its length) and its
+// length last, so that a word read up to its end is hashed on the way.
 class WordHash {
 public:
-    void Add(Unit folded) noexcept
+    void Add(Unit unit) noexcept
     {
-        m_hash = (m_hash ^ folded) * kMultiplier;
+        m_hash = (m_hash ^ (unit | kCaseFoldBits)) * kMultiplier;
         m_hash ^= m_hash >> 29;
     }
+    void AddFirst(Unit unit) noexcept { Add(unit & ~PaddedWords::kSizeBits); }
     [[nodiscard]] std::uint64_t Finish(std::size_t size) const noexcept
     {
         // The slot is taken from the top bits, so they must depend on every input bit.
@@ -83,26 +111,36 @@ private:
     std::uint64_t m_hash = 0;
 };
 
-// The header of a word of size characters with that hash.
-Unit HeaderOf(std::uint64_t hash, std::size_t size) noexcept
+// The hash of a word laid out as the store keeps it.
+std::uint64_t HashOf(const Unit* units) noexcept
 {
-    return (hash & ~PaddedWords::kSizeMask) | size;
+    const std::size_t size = PaddedWords::SizeOf(units);
+    WordHash hash;
+    hash.AddFirst(units[0]);
+    for (std::size_t i = 1; i < PaddedWords::UnitsFor(size); ++i) {
+        hash.Add(units[i]);
+    }
+    return hash.Finish(size);
 }
 
 // Words are taken into the table a run at a time, so that the cache misses of a run's probes
 // overlap rather than come one after another.
 constexpr std::size_t kRun = 32;
 
-// A word already laid out as the store keeps it, header first.
+// A word already laid out as the store keeps it, with its hash.
 struct PaddedWord {
     const Unit* units;
+    std::uint64_t hash;
 
-    [[nodiscard]] Unit Header() const noexcept { return units[0]; }
-    // Whether the stored word is this word with letter case ignored, given headers already equal.
+    [[nodiscard]] std::uint64_t Hash() const noexcept { return hash; }
+    // Whether the stored word is this word with letter case ignored. Its first unit holds its
+    // length and first characters: most other words differ there.
     [[nodiscard]] bool IsStored(const Unit* stored) const noexcept
     {
-        const std::size_t count
-            = PaddedWords::UnitsFor(static_cast<std::size_t>(units[0] & PaddedWords::kSizeMask));
+        if ((stored[0] | kFirstCaseFoldBits) != (units[0] | kFirstCaseFoldBits)) {
+            return false;
+        }
+        const std::size_t count = PaddedWords::UnitsFor(PaddedWords::SizeOf(units));
         for (std::size_t i = 1; i < count; ++i) {
             if ((stored[i] | kCaseFoldBits) != (units[i] | kCaseFoldBits)) {
                 return false;
@@ -113,43 +151,42 @@ struct PaddedWord {
     [[nodiscard]] Place StoreIn(PaddedWords& store) const { return store.StoreUnits(units); }
 };
 
-// A word given from outside, as characters, with its header.
+// A word given from outside, as characters, with its hash.
 struct OutsideWord {
     std::string_view word;
-    Unit header;
+    std::uint64_t hash;
 
-    [[nodiscard]] Unit Header() const noexcept { return header; }
+    [[nodiscard]] std::uint64_t Hash() const noexcept { return hash; }
     [[nodiscard]] bool IsStored(const Unit* stored) const noexcept
     {
-        for (std::size_t at = 0; at < word.size(); at += 8) {
-            if ((stored[1 + at / 8] | kCaseFoldBits) != (UnitAt(word, at) | kCaseFoldBits)) {
+        for (std::size_t i = 0; i < PaddedWords::UnitsFor(word.size()); ++i) {
+            const Unit fold = i == 0 ? kFirstCaseFoldBits : kCaseFoldBits;
+            if ((stored[i] | fold) != (StoredUnit(word, i) | fold)) {
                 return false;
             }
         }
         return true;
     }
-    [[nodiscard]] Place StoreIn(PaddedWords& store) const { return store.Store(word, header); }
+    [[nodiscard]] Place StoreIn(PaddedWords& store) const { return store.Store(word); }
 };
 
-// Lays word's characters out at `to` as the store keeps them, hashing each unit on the way;
-// returns the word's header.
-Unit LaidOut(std::string_view word, Unit* to) noexcept
+// Lays word out at `to` as the store keeps it, hashing each unit on the way, when to is given;
+// returns the word's hash.
+std::uint64_t LaidOut(std::string_view word, Unit* to) noexcept
 {
     WordHash hash;
-    for (std::size_t i = 0; i < (word.size() + 7) / 8; ++i) {
-        to[i] = UnitAt(word, 8 * i);
-        hash.Add(to[i] | kCaseFoldBits);
+    for (std::size_t i = 0; i < PaddedWords::UnitsFor(word.size()); ++i) {
+        const Unit unit = StoredUnit(word, i);
+        if (to != nullptr) {
+            to[i] = unit;
+        }
+        if (i == 0) {
+            hash.AddFirst(unit);
+        } else {
+            hash.Add(unit);
+        }
     }
-    return HeaderOf(hash.Finish(word.size()), word.size());
-}
-
-Unit OutsideHeaderOf(std::string_view word) noexcept
-{
-    WordHash hash;
-    for (std::size_t at = 0; at < word.size(); at += 8) {
-        hash.Add(UnitAt(word, at) | kCaseFoldBits);
-    }
-    return HeaderOf(hash.Finish(word.size()), word.size());
+    return hash.Finish(word.size());
 }
 
 } // namespace
@@ -157,7 +194,7 @@ Unit OutsideHeaderOf(std::string_view word) noexcept
 void DistinctWords::Batch::Clear() noexcept
 {
     m_used = 0;
-    m_starts.clear();
+    m_words.clear();
 }
 
 void DistinctWords::Batch::ReserveUnits(std::size_t units)
@@ -175,10 +212,8 @@ void DistinctWords::Batch::Append(std::string_view word)
     }
     // Room first, so that a failure leaves the batch as it was.
     ReserveUnits(PaddedWords::UnitsFor(word.size()));
-    ReserveOneMore(m_starts);
-    Unit* const at = Units() + m_used;
-    at[0] = LaidOut(word, at + 1);
-    m_starts.push_back(m_used);
+    ReserveOneMore(m_words);
+    m_words.push_back({m_used, LaidOut(word, Units() + m_used)});
     m_used += PaddedWords::UnitsFor(word.size());
 }
 
@@ -201,22 +236,26 @@ void DistinctWords::Batch::AppendMade(LinesWriter write, RandomSource& source, s
 
 void DistinctWords::Batch::TakeLines(const char* line, const char* end, std::size_t words)
 {
-    // Room for all at once: a word takes its header and its characters' units, at most two
-    // units more than an eighth of its line.
-    ReserveUnits(2 * words + static_cast<std::size_t>(end - line) / sizeof(Unit));
-    const std::size_t first = m_starts.size();
-    m_starts.resize(first + words);
+    // Room for all at once: a word takes at most one unit more than an eighth of its line.
+    ReserveUnits(words + static_cast<std::size_t>(end - line) / sizeof(Unit));
+    const std::size_t first = m_words.size();
+    m_words.resize(first + words);
     // Kept in locals: the units written might otherwise be taken to change them.
     Unit* const units = Units();
-    std::size_t* const starts = m_starts.data() + first;
+    Word* const taken = m_words.data() + first;
     std::size_t used = m_used;
     for (std::size_t word = 0; word < words; ++word) {
         Unit* const at = units + used;
         std::size_t size = 0;
         if constexpr (std::endian::native == std::endian::little) {
-            WordHash hash;
+            // Each unit read from the line goes in shifted past the length, its last two
+            // characters carried into the next unit.
+            constexpr unsigned kShift = 8 * PaddedWords::kSizeBytes;
             constexpr Unit kOnes = 0x0101010101010101U;
             constexpr Unit kNewlines = kOnes * '\n';
+            WordHash hash;
+            Unit carried = 0;
+            Unit firstUnit = 0; // kept to take the length when it is known
             for (std::size_t i = 0;; ++i) {
                 Unit unit = 0;
                 std::memcpy(&unit, line + 8 * i, sizeof unit);
@@ -226,25 +265,30 @@ void DistinctWords::Batch::TakeLines(const char* line, const char* end, std::siz
                 if (newline != 0) {
                     const auto before = static_cast<std::size_t>(std::countr_zero(newline) / 8);
                     size = 8 * i + before;
-                    if (before > 0) {
-                        unit &= (Unit{1} << (8 * before)) - 1;
-                        at[1 + i] = unit;
-                        hash.Add(unit | kCaseFoldBits);
+                    unit &= (Unit{1} << (8 * before)) - 1;
+                    at[i] = (unit << kShift) | carried;
+                    firstUnit = i == 0 ? at[i] : firstUnit;
+                    hash.Add(at[i]);
+                    if (const Unit last = unit >> (64 - kShift); PaddedWords::UnitsFor(size) > i + 1) {
+                        at[i + 1] = last;
+                        hash.Add(last);
                     }
                     break;
                 }
-                at[1 + i] = unit;
-                hash.Add(unit | kCaseFoldBits);
+                at[i] = (unit << kShift) | carried;
+                firstUnit = i == 0 ? at[i] : firstUnit;
+                hash.Add(at[i]);
+                carried = unit >> (64 - kShift);
             }
-            at[0] = HeaderOf(hash.Finish(size), size);
+            at[0] = firstUnit | size;
+            taken[word] = {used, hash.Finish(size)};
         } else {
             const auto* const newline
                 = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
             const std::string_view chars(line, static_cast<std::size_t>(newline - line));
             size = chars.size();
-            at[0] = LaidOut(chars, at + 1);
+            taken[word] = {used, LaidOut(chars, at)};
         }
-        starts[word] = used;
         used += PaddedWords::UnitsFor(size);
         line += size + 1;
     }
@@ -254,17 +298,17 @@ void DistinctWords::Batch::TakeLines(const char* line, const char* end, std::siz
 void DistinctWords::Add(const Batch& batch)
 {
     const Unit* const units = batch.Units();
-    const std::size_t* const starts = batch.m_starts.data();
-    AddChecked(batch.Count(), [units, starts](std::size_t i) { return PaddedWord{units + starts[i]}; });
+    const Batch::Word* const words = batch.m_words.data();
+    AddChecked(batch.Count(), [units, words](std::size_t i) { return PaddedWord{units + words[i].start, words[i].hash}; });
 }
 
 void DistinctWords::Add(std::span<const std::string> words)
 {
-    // A run at a time, with its headers on the stack: adding allocates nothing of its own.
-    std::array<Unit, kRun> headers{};
+    // A run at a time, with its hashes on the stack: adding allocates nothing of its own.
+    std::array<Hash, kRun> hashes{};
     for (std::size_t first = 0; first < words.size(); first += kRun) {
-        const auto word = [&words, &headers, first](std::size_t i) {
-            return OutsideWord{words[first + i], headers[i]};
+        const auto word = [&words, &hashes, first](std::size_t i) {
+            return OutsideWord{words[first + i], hashes[i]};
         };
         const std::size_t count = std::min(kRun, words.size() - first);
         for (std::size_t i = 0; i < count; ++i) {
@@ -272,7 +316,7 @@ void DistinctWords::Add(std::span<const std::string> words)
                 AddChecked(i, word);
                 RefuseWord();
             }
-            headers[i] = OutsideHeaderOf(words[first + i]);
+            hashes[i] = LaidOut(words[first + i], nullptr);
         }
         AddChecked(count, word);
     }
@@ -288,10 +332,10 @@ template <class WordAt> void DistinctWords::AddChecked(std::size_t count, const 
         const std::size_t end = std::min(first + kRun, count);
         if (const std::uint32_t* const slots = Slots(); slots != nullptr) {
             for (std::size_t i = first; i < end; ++i) {
-                Prefetch(&slots[SlotOf(word(i).Header())]);
+                Prefetch(&slots[SlotOf(word(i).Hash())]);
             }
             for (std::size_t i = first; i < end; ++i) {
-                if (const std::uint32_t slot = slots[SlotOf(word(i).Header())]; slot != 0) {
+                if (const std::uint32_t slot = slots[SlotOf(word(i).Hash())]; slot != 0) {
                     Prefetch(m_words.At(slot - 1));
                 }
             }
@@ -307,13 +351,11 @@ template <class Word> void DistinctWords::AddOne(const Word& word)
     if ((m_count + 1) * 2 > SlotCount()) {
         Grow();
     }
-    const Unit header = word.Header();
     std::uint32_t* const slots = Slots();
     const std::size_t mask = SlotCount() - 1;
-    std::size_t slot = SlotOf(header);
+    std::size_t slot = SlotOf(word.Hash());
     for (; slots[slot] != 0; slot = (slot + 1) & mask) {
-        const Unit* const stored = m_words.At(slots[slot] - 1);
-        if (stored[0] == header && word.IsStored(stored)) {
+        if (word.IsStored(m_words.At(slots[slot] - 1))) {
             return;
         }
     }
@@ -336,8 +378,8 @@ void DistinctWords::Grow()
     std::fill_n(slots, old, 0);
     const auto shift = static_cast<unsigned>(64 - std::countr_zero(size));
     const std::size_t mask = size - 1;
-    // The words are read in order, and each one's header holds its slot; the new slots, all
-    // over the table, are asked for a run at a time so that the misses overlap.
+    // The words are read in order and hashed again; the new slots, all over the table, are
+    // asked for a run at a time so that the misses overlap.
     std::array<std::pair<std::size_t, Place>, kRun> run{};
     std::size_t inRun = 0;
     const auto placeRun = [&] {
@@ -351,7 +393,7 @@ void DistinctWords::Grow()
         inRun = 0;
     };
     m_words.ForEach([&](Place place) {
-        const auto slot = static_cast<std::size_t>(m_words.At(place)[0] >> shift);
+        const auto slot = static_cast<std::size_t>(HashOf(m_words.At(place)) >> shift);
         Prefetch(&slots[slot]);
         run[inRun++] = {slot, place};
         if (inRun == kRun) {

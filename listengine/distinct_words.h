@@ -26,7 +26,8 @@ public:
 
     // Words gathered, checked and hashed, to be added together: the part of adding that needs
     // no set, so that one thread can gather a batch while another adds the one before. Each
-    // word is kept as the set's store keeps it, so that adding compares and copies whole units.
+    // word is kept as the set's store keeps it, so that adding compares and copies whole units,
+    // with its hash beside it.
     class Batch {
     public:
         // Forgets the words; keeps the memory for the next ones.
@@ -39,7 +40,7 @@ public:
         // hashed. Made words are words by their makers' making, so none is checked. Throws what
         // making throws and std::bad_alloc; the words taken before stay.
         void AppendMade(LinesWriter write, RandomSource& source, std::size_t count);
-        [[nodiscard]] std::size_t Count() const noexcept { return m_starts.size(); }
+        [[nodiscard]] std::size_t Count() const noexcept { return m_words.size(); }
 
     private:
         friend class DistinctWords;
@@ -55,9 +56,13 @@ public:
         // The words as stored, one after another, then room; a block of its own, so that its
         // memory goes back to the system with the batch.
         LargeBlock m_units;
-        std::size_t m_used = 0;            // units taken
-        std::vector<std::size_t> m_starts; // where each word starts
-        std::vector<char> m_lines;         // made words as lines, before they are taken
+        std::size_t m_used = 0; // units taken
+        struct Word {
+            std::size_t start; // the unit it starts at
+            std::uint64_t hash;
+        };
+        std::vector<Word> m_words;
+        std::vector<char> m_lines; // made words as lines, before they are taken
     };
 
     // Adds each word unless an earlier one equals it with letter case ignored. Throws

@@ -12,8 +12,8 @@ namespace {
 
 constexpr std::size_t kChunkBytes = kLargePage;
 
-// Every word stored, read back by its place and walked in order, with its header's high bits
-// and the zero padding after it, however the words fall across chunks.
+// Every word stored, read back by its place and walked in order, with the zero padding after
+// it, however the words fall across chunks.
 TEST(PaddedWordsTest, EveryWordReadsBackWhereverItFalls)
 {
     struct Case {
@@ -36,8 +36,9 @@ TEST(PaddedWordsTest, EveryWordReadsBackWhereverItFalls)
     overTheBrim.emplace_back(8 * unitsLeft, 'b'); // one unit too many: goes to the next chunk
 
     const Case cases[] = {
-        {"short words of every length to two units",
-            {"a", "Ka", "Soo", "Tchaatch", "Tchaatcho", "ee-ai-ou-e-oo-aa"}},
+        {"short words of every length to three units",
+            {"a", "Ka", "Soo", "Tchaat", "Tchaatc", "Tchaatch", "Tchaatchoo-ee", "Tchaatchoo-eek",
+                "ee-ai-ou-e-oo-aa"}},
         {"a chunk filled to its last unit, then the next", brimThenNext},
         {"a word that does not fit the rest of a chunk", overTheBrim},
         {"the longest", {longest, "Ka"}},
@@ -47,7 +48,7 @@ TEST(PaddedWordsTest, EveryWordReadsBackWhereverItFalls)
         PaddedWords store;
         std::vector<PaddedWords::Place> places;
         for (std::size_t i = 0; i < c.words.size(); ++i) {
-            places.push_back(store.Store(c.words[i], (PaddedWords::Unit{i} << 16) | 0xFFFF));
+            places.push_back(store.Store(c.words[i]));
         }
         std::vector<PaddedWords::Place> walked;
         store.ForEach([&walked](PaddedWords::Place place) { walked.push_back(place); });
@@ -55,10 +56,10 @@ TEST(PaddedWordsTest, EveryWordReadsBackWhereverItFalls)
         for (std::size_t i = 0; i < c.words.size(); ++i) {
             ASSERT_EQ(store.Word(places[i]), c.words[i]) << i;
             const PaddedWords::Unit* units = store.At(places[i]);
-            EXPECT_EQ(units[0] >> 16, i) << "the header keeps the caller's bits";
+            EXPECT_EQ(PaddedWords::SizeOf(units), c.words[i].size()) << i;
             // The padding after the last character is zero, up to the unit's end.
-            const auto* bytes = reinterpret_cast<const unsigned char*>(units + 1);
-            for (std::size_t at = c.words[i].size(); at % 8 != 0; ++at) {
+            const auto* bytes = reinterpret_cast<const unsigned char*>(units) + PaddedWords::kSizeBytes;
+            for (std::size_t at = c.words[i].size(); (at + PaddedWords::kSizeBytes) % 8 != 0; ++at) {
                 ASSERT_EQ(bytes[at], 0) << i << " at " << at;
             }
         }
@@ -68,8 +69,8 @@ TEST(PaddedWordsTest, EveryWordReadsBackWhereverItFalls)
 TEST(PaddedWordsTest, RefusesAWordTooLongAndKeepsWhatItHas)
 {
     PaddedWords store;
-    const PaddedWords::Place ka = store.Store("Ka", 0);
-    EXPECT_THROW((void)store.Store(std::string(PaddedWords::kMaxSize + 1, 'a'), 0), std::length_error);
+    const PaddedWords::Place ka = store.Store("Ka");
+    EXPECT_THROW((void)store.Store(std::string(PaddedWords::kMaxSize + 1, 'a')), std::length_error);
     EXPECT_EQ(store.Word(ka), "Ka");
     std::size_t words = 0;
     store.ForEach([&words](PaddedWords::Place) { ++words; });
@@ -79,13 +80,13 @@ TEST(PaddedWordsTest, RefusesAWordTooLongAndKeepsWhatItHas)
 TEST(PaddedWordsTest, AMovedFromStoreIsEmptyAndTakesNewWords)
 {
     PaddedWords store;
-    const PaddedWords::Place ka = store.Store("Ka", 0);
+    const PaddedWords::Place ka = store.Store("Ka");
     PaddedWords moved = std::move(store);
     EXPECT_EQ(moved.Word(ka), "Ka");
     std::size_t words = 0;
     store.ForEach([&words](PaddedWords::Place) { ++words; }); // NOLINT(bugprone-use-after-move)
     EXPECT_EQ(words, 0U);
-    EXPECT_EQ(store.Word(store.Store("la", 0)), "la");
+    EXPECT_EQ(store.Word(store.Store("la")), "la");
 }
 
 } // namespace
