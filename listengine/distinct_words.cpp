@@ -4,6 +4,7 @@
 #include "memory/prefetch.h"
 #include "memory/room_for_one_more.h"
 #include "wordlist/word_check.h"
+#include "wordlist/word_key.h"
 
 #include <algorithm>
 #include <array>
@@ -123,6 +124,17 @@ std::uint64_t HashOf(const Unit* units) noexcept
     return hash.Finish(size);
 }
 
+// The part of the store a word is kept in: the codes of its first three characters, so that
+// the parts in turn hold the words in list order of those characters, and each part can be
+// sorted on its own.
+constexpr std::size_t kPartChars = 3;
+static_assert(std::size_t{1} << (5 * kPartChars) == PaddedWords::kParts);
+
+std::size_t PartOf(std::string_view word) noexcept
+{
+    return static_cast<std::size_t>(*KeyOf(word.substr(0, std::min(word.size(), kPartChars))) >> (5 * (kWordKeyChars - kPartChars)));
+}
+
 // Words are taken into the table a run at a time, so that the cache misses of a run's probes
 // overlap rather than come one after another.
 constexpr std::size_t kRun = 32;
@@ -148,7 +160,10 @@ struct PaddedWord {
         }
         return true;
     }
-    [[nodiscard]] Place StoreIn(PaddedWords& store) const { return store.StoreUnits(units); }
+    [[nodiscard]] Place StoreIn(PaddedWords& store) const
+    {
+        return store.StoreUnits(units, PartOf(PaddedWords::Word(units)));
+    }
 };
 
 // A word given from outside, as characters, with its hash.
@@ -167,7 +182,7 @@ struct OutsideWord {
         }
         return true;
     }
-    [[nodiscard]] Place StoreIn(PaddedWords& store) const { return store.Store(word); }
+    [[nodiscard]] Place StoreIn(PaddedWords& store) const { return store.Store(word, PartOf(word)); }
 };
 
 // Lays word out at `to` as the store keeps it, hashing each unit on the way, when to is given;
@@ -194,7 +209,7 @@ std::uint64_t LaidOut(std::string_view word, Unit* to) noexcept
 void DistinctWords::Batch::Clear() noexcept
 {
     m_used = 0;
-    m_words.clear();
+    m_count = 0;
 }
 
 void DistinctWords::Batch::ReserveUnits(std::size_t units)
@@ -205,6 +220,14 @@ void DistinctWords::Batch::ReserveUnits(std::size_t units)
     }
 }
 
+void DistinctWords::Batch::ReserveWords(std::size_t words)
+{
+    // Grown, never shrunk, so that words are written in place with nothing cleared first.
+    if (m_words.size() - m_count < words) {
+        m_words.resize(std::max(2 * m_words.size(), m_count + words));
+    }
+}
+
 void DistinctWords::Batch::Append(std::string_view word)
 {
     if (!IsWord(word)) {
@@ -212,8 +235,8 @@ void DistinctWords::Batch::Append(std::string_view word)
     }
     // Room first, so that a failure leaves the batch as it was.
     ReserveUnits(PaddedWords::UnitsFor(word.size()));
-    ReserveOneMore(m_words);
-    m_words.push_back({m_used, LaidOut(word, Units() + m_used)});
+    ReserveWords(1);
+    m_words[m_count++] = {m_used, LaidOut(word, Units() + m_used)};
     m_used += PaddedWords::UnitsFor(word.size());
 }
 
@@ -238,8 +261,9 @@ void DistinctWords::Batch::TakeLines(const char* line, const char* end, std::siz
 {
     // Room for all at once: a word takes at most one unit more than an eighth of its line.
     ReserveUnits(words + static_cast<std::size_t>(end - line) / sizeof(Unit));
-    const std::size_t first = m_words.size();
-    m_words.resize(first + words);
+    ReserveWords(words);
+    const std::size_t first = m_count;
+    m_count += words;
     // Kept in locals: the units written might otherwise be taken to change them.
     Unit* const units = Units();
     Word* const taken = m_words.data() + first;

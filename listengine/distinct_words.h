@@ -40,7 +40,7 @@ public:
         // hashed. Made words are words by their makers' making, so none is checked. Throws what
         // making throws and std::bad_alloc; the words taken before stay.
         void AppendMade(LinesWriter write, RandomSource& source, std::size_t count);
-        [[nodiscard]] std::size_t Count() const noexcept { return m_words.size(); }
+        [[nodiscard]] std::size_t Count() const noexcept { return m_count; }
 
     private:
         friend class DistinctWords;
@@ -50,6 +50,8 @@ public:
         [[nodiscard]] std::size_t UnitRoom() const noexcept { return m_units.Bytes() / sizeof(Unit); }
         // Room for this many units after the units used.
         void ReserveUnits(std::size_t units);
+        // Room for this many words after the words taken.
+        void ReserveWords(std::size_t words);
         // Takes the made words on the lines from line to end, `words` of them.
         void TakeLines(const char* line, const char* end, std::size_t words);
 
@@ -61,7 +63,8 @@ public:
             std::size_t start; // the unit it starts at
             std::uint64_t hash;
         };
-        std::vector<Word> m_words;
+        std::vector<Word> m_words; // the first m_count taken, the rest room
+        std::size_t m_count = 0;
         std::vector<char> m_lines; // made words as lines, before they are taken
     };
 

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <numeric>
 #include <span>
 #include <system_error>
@@ -54,12 +56,13 @@ bool SameKeys(const KeyedWord& a, const KeyedWord& b) noexcept
     return a.key == b.key && a.next == b.next;
 }
 
-// Sorts keyed words into list order; one to a thread, each with scratch room of its own.
+// Sorts keyed words into list order; one to a thread, each with scratch room of its own, as
+// long as the most words it sorts at once.
 class Sorter {
 public:
-    explicit Sorter(const PaddedWords& store)
+    Sorter(const PaddedWords& store, std::span<KeyedWord> scratch)
         : m_store(store)
-        , m_scratch(kScratchWords)
+        , m_scratch(scratch)
     {
     }
 
@@ -80,8 +83,6 @@ public:
     }
 
 private:
-    // Runs up to this long are moved through the scratch room, longer ones within themselves.
-    static constexpr std::size_t kScratchWords = 8192;
     // Runs this short are sorted by comparison: too few to pay for a pass.
     static constexpr std::size_t kShortRun = 16;
     // Runs this long take two characters a pass: fewer passes for more counts.
@@ -144,25 +145,11 @@ private:
         std::array<std::size_t, kMostCodes> next;
         std::exclusive_scan(counts.begin(), counts.begin() + static_cast<std::ptrdiff_t>(codes), next.begin(),
             std::size_t{0});
-        if (words.size() <= m_scratch.size()) {
-            // Each word goes to its place in the scratch room, and all come back together.
-            for (const KeyedWord& word : words) {
-                m_scratch[next[codeOf(word)]++] = word;
-            }
-            std::copy_n(m_scratch.begin(), words.size(), words.begin());
-        } else {
-            // Each word is swapped straight to the next free place of its code.
-            for (std::size_t code = 0, end = 0; code < codes; ++code) {
-                end += counts[code];
-                while (next[code] < end) {
-                    KeyedWord word = words[next[code]];
-                    for (std::size_t at = codeOf(word); at != code; at = codeOf(word)) {
-                        std::swap(word, words[next[at]++]);
-                    }
-                    words[next[code]++] = word;
-                }
-            }
+        // Each word goes to its place in the scratch room, and all come back together.
+        for (const KeyedWord& word : words) {
+            m_scratch[next[codeOf(word)]++] = word;
         }
+        std::copy_n(m_scratch.begin(), words.size(), words.begin());
         std::size_t begin = 0;
         for (std::size_t code = 0; code < codes; ++code) {
             if (counts[code] > 1) {
@@ -185,49 +172,106 @@ private:
     }
 
     const PaddedWords& m_store;
-    std::vector<KeyedWord> m_scratch;
+    std::span<KeyedWord> m_scratch;
 };
 
-// Words go first into buckets by their first three characters, so that each bucket is sorted
-// on its own, in the cache, and the buckets can be shared out between two threads.
-constexpr std::size_t kBucketChars = 3;
-constexpr unsigned kBucketBits = 5 * kBucketChars;
-constexpr unsigned kBucketShift = 5 * kWordKeyChars - kBucketBits;
 // Below this many words one thread sorts them all: starting another would cost more than it saves.
 constexpr std::size_t kWordsForTwoThreads = std::size_t{1} << 17;
 
-// The words with their keys, in buckets, in block's memory; `ends` gets where each bucket ends.
-std::span<KeyedWord> Bucketed(
-    const PaddedWords& store, std::size_t count, LargeBlock& block, std::vector<std::size_t>& ends)
-{
-    // The store is read in order, twice: cheaper than keeping each key between the passes.
-    std::vector<std::size_t> starts(std::size_t{1} << kBucketBits, 0);
-    store.ForEach([&](Place place) {
-        const std::string_view word = store.Word(place);
-        ++starts[*KeyOf(word.substr(0, std::min(word.size(), kBucketChars))) >> kBucketShift];
-    });
-    std::exclusive_scan(starts.begin(), starts.end(), starts.begin(), std::size_t{0});
-    // Whatever the block held is written over.
-    block.Resize(count * sizeof(KeyedWord));
-    auto* const first = static_cast<KeyedWord*>(block.Data());
-    std::uninitialized_default_construct_n(first, count);
-    const std::span<KeyedWord> bucketed(first, count);
-    store.ForEach([&](Place place) {
-        KeyedWord keyed{0, 0, place};
-        SetKeys(keyed, store.Word(place), 0);
-        bucketed[starts[keyed.key >> kBucketShift]++] = keyed;
-    });
-    ends = std::move(starts); // each start has moved on to its bucket's end
-    return bucketed;
-}
+// The store's parts hold words in list order of their first characters, so each part is sorted
+// on its own, right before its words are handed out, while they are still in the cache. Parts
+// are sorted in turn on two threads, each in room of its own; this one hands out each part
+// once it is sorted.
+class PartSorter {
+public:
+    // Room for twice the most words a part holds.
+    PartSorter(const PaddedWords& store, std::span<KeyedWord> room)
+        : m_store(store)
+        , m_sorter(store, room.subspan(room.size() / 2))
+        , m_room(room.first(room.size() / 2))
+    {
+    }
 
-void SortBuckets(std::span<KeyedWord> words, std::span<const std::size_t> ends, std::size_t begin,
-    const PaddedWords& store)
+    // The part's words in list order, in room.
+    std::span<const KeyedWord> Sort(std::size_t part)
+    {
+        const std::span<KeyedWord> words = m_room.first(m_store.WordsIn(part));
+        std::size_t at = 0;
+        m_store.ForEachIn(part, [&](Place place) {
+            KeyedWord& keyed = words[at++];
+            keyed = {0, 0, place};
+            SetKeys(keyed, m_store.Word(place), 0);
+        });
+        m_sorter.SortByKeys(words, 0);
+        m_sorted = words;
+        return words;
+    }
+    [[nodiscard]] std::span<const KeyedWord> LastSorted() const noexcept { return m_sorted; }
+
+private:
+    const PaddedWords& m_store;
+    Sorter m_sorter;
+    std::span<KeyedWord> m_room;
+    std::span<const KeyedWord> m_sorted;
+};
+
+// What the two threads tell each other: the parts the second has sorted, and those this one is
+// done with, counted in the second's turns.
+class Handover {
+public:
+    void Sorted()
+    {
+        Change([this] { ++m_sorted; });
+    }
+    void Visited()
+    {
+        Change([this] { ++m_visited; });
+    }
+    void Stop()
+    {
+        Change([this] { m_stopped = true; });
+    }
+    // Whether the second thread's `turn`-th part is sorted, once it is.
+    void WaitSorted(std::size_t turn)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_sorted > turn; });
+    }
+    // Whether the second thread may sort its `turn`-th part, once its room is free; false when
+    // the handing out has stopped.
+    bool WaitFree(std::size_t turn)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_visited >= turn || m_stopped; });
+        return !m_stopped;
+    }
+
+private:
+    template <class Update> void Change(Update change)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            change();
+        }
+        m_changed.notify_all();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_sorted = 0;
+    std::size_t m_visited = 0;
+    bool m_stopped = false;
+};
+
+void VisitSorted(const PaddedWords& store, std::span<const KeyedWord> sorted,
+    const std::function<void(std::string_view)>& visit)
 {
-    Sorter sorter(store);
-    for (const std::size_t end : ends) {
-        sorter.SortByKeys(words.subspan(begin, end - begin), 0);
-        begin = end;
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (i + kAhead < sorted.size()) {
+            Prefetch(store.At(sorted[i + kAhead].place));
+        }
+        visit(store.Word(sorted[i].place));
     }
 }
 
@@ -236,57 +280,65 @@ void SortBuckets(std::span<KeyedWord> words, std::span<const std::size_t> ends, 
 void VisitInListOrder(const PaddedWords& store, std::size_t count, LargeBlock& room,
     const std::function<void(std::string_view)>& visit)
 {
-    std::vector<std::size_t> ends;
-    const std::span<KeyedWord> sorted = Bucketed(store, count, room, ends);
+    std::vector<std::size_t> parts;
+    std::size_t largest = 0;
+    for (std::size_t part = 0; part < PaddedWords::kParts; ++part) {
+        if (const std::size_t words = store.WordsIn(part); words > 0) {
+            parts.push_back(part);
+            largest = std::max(largest, words);
+        }
+    }
+    // Room for a part and its scratch on each thread; whatever the room held is written over.
+    const std::size_t perThread = 2 * largest;
+    room.Resize(std::max(room.Bytes(), 2 * perThread * sizeof(KeyedWord)));
+    auto* const first = static_cast<KeyedWord*>(room.Data());
+    std::uninitialized_default_construct_n(first, 2 * perThread);
+    PartSorter sorter(store, {first, perThread});
+    PartSorter restSorter(store, {first + perThread, perThread});
 
-    // The buckets from the one holding the middle word on are sorted on a second thread, while
-    // this one sorts, then hands out, the first part.
-    const auto middle = static_cast<std::size_t>(
-        std::upper_bound(ends.begin(), ends.end(), sorted.size() / 2) - ends.begin());
-    const std::span<const std::size_t> firstEnds = std::span(ends).first(middle);
-    const std::span<const std::size_t> restEnds = std::span(ends).subspan(middle);
-    const std::size_t restBegin = firstEnds.empty() ? 0 : firstEnds.back();
-    std::thread restSorter;
-    // Joined however this ends, visit's exceptions included.
+    // The second thread sorts every other part, each after this one has handed out the last.
+    Handover handover;
+    const auto sortRest = [&] {
+        for (std::size_t turn = 0; 2 * turn + 1 < parts.size(); ++turn) {
+            if (!handover.WaitFree(turn)) {
+                return;
+            }
+            (void)restSorter.Sort(parts[2 * turn + 1]);
+            handover.Sorted();
+        }
+    };
+    std::thread rest;
+    // Stopped and joined however this ends, visit's exceptions included.
     const struct JoinOnExit {
         std::thread& thread;
+        Handover& handover;
         ~JoinOnExit()
         {
             if (thread.joinable()) {
+                handover.Stop();
                 thread.join();
             }
         }
-    } joinOnExit{restSorter};
+    } joinOnExit{rest, handover};
     // Left out of a build without threads altogether, rather than tried and refused.
     if constexpr (kCanStartThreads) {
-        if (sorted.size() >= kWordsForTwoThreads) {
+        if (count >= kWordsForTwoThreads && parts.size() > 1) {
             try {
-                restSorter = std::thread(SortBuckets, sorted, restEnds, restBegin, std::cref(store));
+                rest = std::thread(sortRest);
             } catch (const std::system_error&) {
-                // No thread to be had: this one sorts it all below.
+                // No thread to be had: this one sorts them all below.
             }
         }
     }
-    SortBuckets(sorted, firstEnds, 0, store);
-    if (!restSorter.joinable()) {
-        SortBuckets(sorted, restEnds, restBegin, store);
-    }
-
-    // The words lie in the order first seen: each is asked for some words ahead.
-    const auto visitPart = [&](std::size_t begin, std::size_t end) {
-        constexpr std::size_t kAhead = 16;
-        for (std::size_t i = begin; i < end; ++i) {
-            if (i + kAhead < end) {
-                Prefetch(store.At(sorted[i + kAhead].place));
-            }
-            visit(store.Word(sorted[i].place));
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i % 2 == 0 || !rest.joinable()) {
+            VisitSorted(store, sorter.Sort(parts[i]), visit);
+            continue;
         }
-    };
-    visitPart(0, restBegin);
-    if (restSorter.joinable()) {
-        restSorter.join();
+        handover.WaitSorted(i / 2);
+        VisitSorted(store, restSorter.LastSorted(), visit);
+        handover.Visited();
     }
-    visitPart(restBegin, sorted.size());
 }
 
 } // namespace halvane

@@ -1,5 +1,6 @@
 #include "listengine/padded_words.h"
 
+#include "memory/room_for_one_more.h"
 #include "memory/short_copy.h"
 
 #include <cstring>
@@ -7,13 +8,13 @@
 
 namespace halvane {
 
-PaddedWords::Place PaddedWords::Store(std::string_view word)
+PaddedWords::Place PaddedWords::Store(std::string_view word, std::size_t part)
 {
     if (word.size() > kMaxSize) {
         throw std::length_error("PaddedWords: word too long");
     }
     const std::size_t units = UnitsFor(word.size());
-    const std::size_t place = Take(units);
+    const std::size_t place = Take(units, part);
     Unit* const at = m_units.At(place);
     at[0] = 0;
     at[units - 1] = 0; // the padding after the last character
@@ -24,10 +25,10 @@ PaddedWords::Place PaddedWords::Store(std::string_view word)
     return static_cast<Place>(place);
 }
 
-PaddedWords::Place PaddedWords::StoreUnits(const Unit* units)
+PaddedWords::Place PaddedWords::StoreUnits(const Unit* units, std::size_t part)
 {
     const std::size_t count = UnitsFor(SizeOf(units));
-    const std::size_t place = Take(count);
+    const std::size_t place = Take(count, part);
     // A loop rather than a copy of a size known only when it runs, which would be a call.
     Unit* const at = m_units.At(place);
     for (std::size_t i = 0; i < count; ++i) {
@@ -36,12 +37,40 @@ PaddedWords::Place PaddedWords::StoreUnits(const Unit* units)
     return static_cast<Place>(place);
 }
 
-std::size_t PaddedWords::Take(std::size_t count)
+std::size_t PaddedWords::Take(std::size_t count, std::size_t part)
 {
-    if (!m_units.FitsInLast(count) && m_units.Chunks() >= kMaxChunks) {
+    if (m_parts.empty()) {
+        m_parts.resize(kParts);
+    }
+    Part& into = m_parts[part];
+    if (into.last != kNoBlock && m_blocks[into.last].room - m_blocks[into.last].used >= count) {
+        Block& last = m_blocks[into.last];
+        const std::size_t place = into.last * kBlockUnits + last.used;
+        last.used += static_cast<std::uint32_t>(count);
+        ++into.words;
+        return place;
+    }
+    // A new block, or a run of them for a long word. Room in every list first, so that a
+    // failure leaves the store as it was.
+    const std::size_t room = (count + kBlockUnits - 1) / kBlockUnits * kBlockUnits;
+    if (!m_units.FitsInLast(room) && m_units.Chunks() >= kMaxChunks) {
         throw std::length_error("PaddedWords: too many words");
     }
-    return m_units.Take(count);
+    // The run ends within the chunk after the last at most.
+    ReserveFor(m_blocks, ((m_units.Chunks() + 1) * kChunkUnits) / kBlockUnits);
+    const std::size_t start = m_units.Take(room);
+    const std::size_t block = start / kBlockUnits;
+    // Blocks at the end of a chunk too short for the run are left unused.
+    m_blocks.resize(block + room / kBlockUnits);
+    m_blocks[block] = {static_cast<std::uint32_t>(count), static_cast<std::uint32_t>(room), kNoBlock};
+    if (into.last == kNoBlock) {
+        into.first = static_cast<std::uint32_t>(block);
+    } else {
+        m_blocks[into.last].next = static_cast<std::uint32_t>(block);
+    }
+    into.last = static_cast<std::uint32_t>(block);
+    ++into.words;
+    return start;
 }
 
 } // namespace halvane

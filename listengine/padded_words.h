@@ -2,6 +2,7 @@
 
 #include "memory/large_chunks.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -11,11 +12,14 @@
 
 namespace halvane {
 
-// Words kept one after another in eight-byte units: each word's length in two bytes, then its
-// characters, zero-padded to a whole unit. Reading a word as whole units needs no care for its
-// end, and a word is found from a 32-bit place with no table of references between. The length
-// shares its first unit with the first characters, so a word takes no unit of its own for it.
-// Append-only; a stored word never moves; a moved-from store is empty and takes new words.
+// Words kept in eight-byte units: each word's length in two bytes, then its characters,
+// zero-padded to a whole unit. Reading a word as whole units needs no care for its end, and a
+// word is found from a 32-bit place with no table of references between. The length shares its
+// first unit with the first characters, so a word takes no unit of its own for it.
+//
+// Each word goes into one of kParts parts that its caller chooses, and a part's words lie
+// together in blocks of their own, so that walking a part reads only its own memory. Append-only;
+// a stored word never moves; a moved-from store is empty and takes new words.
 class PaddedWords {
 public:
     using Unit = std::uint64_t;
@@ -26,6 +30,7 @@ public:
     static constexpr std::size_t kSizeBytes = 2;
     // The bits of a word's first unit that hold its length.
     static constexpr Unit kSizeBits = std::endian::native == std::endian::little ? Unit{0xFFFF} : Unit{0xFFFF} << 48;
+    static constexpr std::size_t kParts = std::size_t{1} << 15;
 
     // Units a word of `size` characters takes.
     static constexpr std::size_t UnitsFor(std::size_t size) noexcept { return (kSizeBytes + size + 7) / 8; }
@@ -37,11 +42,12 @@ public:
         return size;
     }
 
-    // Copies word in. Throws std::length_error for a word longer than kMaxSize or when the
-    // places run out, and std::bad_alloc, storing nothing, when memory cannot be had.
-    Place Store(std::string_view word);
+    // Copies word into the part (below kParts). Throws std::length_error for a word longer than
+    // kMaxSize or when the places run out, and std::bad_alloc, storing nothing, when memory
+    // cannot be had.
+    Place Store(std::string_view word, std::size_t part);
     // Copies in a word already laid out as stored. Throws as Store does.
-    Place StoreUnits(const Unit* units);
+    Place StoreUnits(const Unit* units, std::size_t part);
 
     // The word's units; valid until the store is destroyed.
     [[nodiscard]] const Unit* At(Place place) const noexcept { return m_units.At(place); }
@@ -52,27 +58,64 @@ public:
     }
     [[nodiscard]] std::string_view Word(Place place) const noexcept { return Word(At(place)); }
 
-    // Calls visit(place) for each word, in the order stored.
+    // Calls visit(place) for each word, in the order the words lie in memory.
     template <class Visit> void ForEach(Visit visit) const
     {
-        for (std::size_t chunk = 0; chunk < m_units.Chunks(); ++chunk) {
-            const std::size_t end = chunk * kChunkUnits + m_units.UsedIn(chunk);
-            for (std::size_t place = chunk * kChunkUnits; place < end;) {
-                visit(static_cast<Place>(place));
-                place += UnitsFor(SizeOf(m_units.At(place)));
-            }
+        for (std::size_t block = 0; block < m_blocks.size();) {
+            VisitBlock(block, visit);
+            block += std::max<std::size_t>(1, m_blocks[block].room / kBlockUnits);
+        }
+    }
+    [[nodiscard]] std::size_t WordsIn(std::size_t part) const noexcept
+    {
+        return part < m_parts.size() ? m_parts[part].words : 0;
+    }
+    // Calls visit(place) for each word of the part, in the order stored.
+    template <class Visit> void ForEachIn(std::size_t part, Visit visit) const
+    {
+        if (part >= m_parts.size()) {
+            return;
+        }
+        for (std::uint32_t block = m_parts[part].first; block != kNoBlock; block = m_blocks[block].next) {
+            VisitBlock(block, visit);
         }
     }
 
 private:
-    // Room for count units; throws as Store does.
-    std::size_t Take(std::size_t count);
-
+    // A part's words go into blocks this long, one after another, or into one of their own
+    // rounded up to whole blocks where a word is longer.
+    static constexpr std::size_t kBlockUnits = 256;
     static constexpr std::size_t kChunkUnits = LargeChunks<Unit>::kChunkElements;
+    static_assert(kChunkUnits % kBlockUnits == 0 && (kSizeBytes + kMaxSize + 7) / 8 <= kChunkUnits);
     // Places are 32 bits: chunks past this many would have none.
     static constexpr std::uint64_t kMaxChunks = (std::uint64_t{1} << 32) / kChunkUnits;
+    static constexpr std::uint32_t kNoBlock = ~std::uint32_t{0};
+
+    struct Block {
+        std::uint32_t used = 0; // units taken, from the block's start
+        std::uint32_t room = 0; // units it has; 0 for one inside another block or left unused
+        std::uint32_t next = kNoBlock; // its part's next block
+    };
+    struct Part {
+        std::uint32_t first = kNoBlock;
+        std::uint32_t last = kNoBlock;
+        std::uint32_t words = 0; // fewer than places
+    };
+
+    // Room for count units in the part; throws as Store does.
+    std::size_t Take(std::size_t count, std::size_t part);
+    template <class Visit> void VisitBlock(std::size_t block, Visit& visit) const
+    {
+        const std::size_t start = block * kBlockUnits;
+        for (std::size_t place = start; place < start + m_blocks[block].used;) {
+            visit(static_cast<Place>(place));
+            place += UnitsFor(SizeOf(m_units.At(place)));
+        }
+    }
 
     LargeChunks<Unit> m_units;
+    std::vector<Block> m_blocks; // by place / kBlockUnits
+    std::vector<Part> m_parts;   // by part, once a word is stored
 };
 
 } // namespace halvane
