@@ -359,8 +359,9 @@ template <class WordAt> void DistinctWords::AddChecked(std::size_t count, const 
                 Prefetch(&slots[SlotOf(word(i).Hash())]);
             }
             for (std::size_t i = first; i < end; ++i) {
-                if (const std::uint32_t slot = slots[SlotOf(word(i).Hash())]; slot != 0) {
-                    Prefetch(m_words.At(slot - 1));
+                const Hash hash = word(i).Hash();
+                if (const std::uint32_t slot = slots[SlotOf(hash)]; slot != 0 && MayHold(slot, hash)) {
+                    Prefetch(m_words.At(PlaceIn(slot)));
                 }
             }
         }
@@ -377,15 +378,36 @@ template <class Word> void DistinctWords::AddOne(const Word& word)
     }
     std::uint32_t* const slots = Slots();
     const std::size_t mask = SlotCount() - 1;
-    std::size_t slot = SlotOf(word.Hash());
+    const Hash hash = word.Hash();
+    std::size_t slot = SlotOf(hash);
     for (; slots[slot] != 0; slot = (slot + 1) & mask) {
-        if (word.IsStored(m_words.At(slots[slot] - 1))) {
+        if (MayHold(slots[slot], hash) && word.IsStored(m_words.At(PlaceIn(slots[slot])))) {
             return;
         }
     }
     // Stored first, so that a failure leaves the set as it was.
-    slots[slot] = word.StoreIn(m_words) + 1;
+    const Place place = word.StoreIn(m_words);
+    if (std::uint64_t{place} + 1 > m_placeMask) {
+        WidenPlaces(place);
+    }
+    slots[slot] = SlotValue(hash, place);
     ++m_count;
+}
+
+void DistinctWords::WidenPlaces(std::uint64_t place)
+{
+    // Widened to four times what is needed, so that the table is rewritten once for every
+    // fourfold growth of the store; the hash bits given up are cleared in every slot.
+    std::uint32_t mask = m_placeMask;
+    while (mask != 0xFFFFFFFFU && mask < 4 * (place + 1)) {
+        mask = (mask << 1) | 1;
+    }
+    const std::uint32_t cleared = mask & ~m_placeMask;
+    std::uint32_t* const slots = Slots();
+    for (std::size_t i = 0; i < SlotCount(); ++i) {
+        slots[i] &= ~cleared;
+    }
+    m_placeMask = mask;
 }
 
 void DistinctWords::Grow()
@@ -404,7 +426,7 @@ void DistinctWords::Grow()
     const std::size_t mask = size - 1;
     // The words are read in order and hashed again; the new slots, all over the table, are
     // asked for a run at a time so that the misses overlap.
-    std::array<std::pair<std::size_t, Place>, kRun> run{};
+    std::array<std::pair<std::size_t, std::uint32_t>, kRun> run{};
     std::size_t inRun = 0;
     const auto placeRun = [&] {
         for (std::size_t i = 0; i < inRun; ++i) {
@@ -412,14 +434,15 @@ void DistinctWords::Grow()
             while (slots[slot] != 0) {
                 slot = (slot + 1) & mask;
             }
-            slots[slot] = run[i].second + 1;
+            slots[slot] = run[i].second;
         }
         inRun = 0;
     };
     m_words.ForEach([&](Place place) {
-        const auto slot = static_cast<std::size_t>(HashOf(m_words.At(place)) >> shift);
+        const Hash hash = HashOf(m_words.At(place));
+        const auto slot = static_cast<std::size_t>(hash >> shift);
         Prefetch(&slots[slot]);
-        run[inRun++] = {slot, place};
+        run[inRun++] = {slot, SlotValue(hash, place)};
         if (inRun == kRun) {
             placeRun();
         }
@@ -436,6 +459,7 @@ void DistinctWords::TakeInListOrder(const std::function<void(std::string_view)>&
     const std::size_t count = std::exchange(m_count, 0);
     LargeBlock keys = std::exchange(m_table, {});
     m_shift = 64;
+    m_placeMask = kFirstPlaceMask;
     VisitInListOrder(store, count, keys, visit);
 }
 

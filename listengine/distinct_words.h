@@ -84,6 +84,8 @@ public:
 
 private:
     using Hash = std::uint64_t;
+    using Place = PaddedWords::Place;
+    static constexpr std::uint32_t kFirstPlaceMask = 0xFFFF;
 
     [[nodiscard]] std::size_t SlotOf(Hash hash) const noexcept
     {
@@ -93,6 +95,19 @@ private:
     template <class WordAt> void AddChecked(std::size_t count, const WordAt& word);
     template <class Word> void AddOne(const Word& word);
     void Grow();
+    // A slot holds 1 + a word's place in its low bits, as many as the places need, and bits of
+    // the word's hash above them, so that a probe seldom reads a word that is another.
+    [[nodiscard]] std::uint32_t SlotValue(Hash hash, Place place) const noexcept
+    {
+        return (static_cast<std::uint32_t>(hash) & ~m_placeMask) | (place + 1);
+    }
+    [[nodiscard]] bool MayHold(std::uint32_t slot, Hash hash) const noexcept
+    {
+        return ((slot ^ static_cast<std::uint32_t>(hash)) & ~m_placeMask) == 0;
+    }
+    [[nodiscard]] Place PlaceIn(std::uint32_t slot) const noexcept { return (slot & m_placeMask) - 1; }
+    // Gives places more of each slot's bits, so that 1 + place fits.
+    void WidenPlaces(std::uint64_t place);
     [[nodiscard]] std::uint32_t* Slots() const noexcept
     {
         return static_cast<std::uint32_t*>(m_table.Data());
@@ -103,6 +118,7 @@ private:
     std::size_t m_count = 0;
     LargeBlock m_table; // the slots: 1 + a word's place; 0 marks a free slot
     unsigned m_shift = 64;
+    std::uint32_t m_placeMask = kFirstPlaceMask;
 };
 
 } // namespace halvane
