@@ -132,7 +132,11 @@ static_assert(std::size_t{1} << (5 * kPartChars) == PaddedWords::kParts);
 
 std::size_t PartOf(std::string_view word) noexcept
 {
-    return static_cast<std::size_t>(*KeyOf(word.substr(0, std::min(word.size(), kPartChars))) >> (5 * (kWordKeyChars - kPartChars)));
+    std::size_t part = 0;
+    for (std::size_t i = 0; i < kPartChars; ++i) {
+        part = (part << 5) | (i < word.size() ? WordCharCode(word[i]) : 0);
+    }
+    return part;
 }
 
 // Words are taken into the table a run at a time, so that the cache misses of a run's probes

@@ -27,13 +27,19 @@ inline constexpr auto kWordCharCodes = [] {
 }();
 } // namespace detail
 
+// A character's five-bit code in list order, 0 for one that no word holds, as keys hold it.
+[[nodiscard]] constexpr WordKey WordCharCode(char c) noexcept
+{
+    return detail::kWordCharCodes[static_cast<unsigned char>(c)];
+}
+
 // The key of word, or nothing when it holds a character other than an ASCII letter or a hyphen.
 [[nodiscard]] constexpr std::optional<WordKey> KeyOf(std::string_view word) noexcept
 {
     WordKey key = 0;
     bool valid = true;
     for (std::size_t i = 0; i < word.size(); ++i) {
-        const WordKey code = detail::kWordCharCodes[static_cast<unsigned char>(word[i])];
+        const WordKey code = WordCharCode(word[i]);
         valid = valid && code != 0;
         if (i < kWordKeyChars) {
             key |= code << (5U * (kWordKeyChars - 1 - i));
