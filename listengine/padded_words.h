@@ -1,6 +1,7 @@
 #pragma once
 
 #include "memory/large_chunks.h"
+#include "memory/prefetch.h"
 
 #include <algorithm>
 #include <bit>
@@ -77,6 +78,10 @@ public:
             return;
         }
         for (std::uint32_t block = m_parts[part].first; block != kNoBlock; block = m_blocks[block].next) {
+            // The part's next block lies elsewhere: it is asked for while this one is read.
+            if (const std::uint32_t next = m_blocks[block].next; next != kNoBlock) {
+                Prefetch(m_units.At(next * kBlockUnits), kBlockUnits * sizeof(Unit));
+            }
             VisitBlock(block, visit);
         }
     }
