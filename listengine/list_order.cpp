@@ -66,10 +66,59 @@ public:
     {
     }
 
-    // Sorts words whose keys from character `from` on are already in place.
-    void SortByKeys(std::span<KeyedWord> words, std::size_t from)
+    // Sorts words whose keys from their first character on are in place. Many words are sorted
+    // by their first keys a few characters a pass from the last, which needs no pass for each
+    // group of words alike so far, then those alike in their first keys by the rest.
+    void SortByFirstKeys(std::span<KeyedWord> words)
     {
-        SortByCodes(words, 0);
+        if (words.size() < kManyWords) {
+            SortByKeys(words, 0);
+            return;
+        }
+        // Counted for every pass at once; a pass that would move nothing, as for the
+        // characters all the words share, is left out.
+        const auto digitOf = [](const KeyedWord& word, std::size_t digit) {
+            return static_cast<std::size_t>(word.key >> (kDigitBits * digit)) & (kDigitCodes - 1);
+        };
+        DigitCounts& counts = *m_digitCounts;
+        std::fill(counts.begin(), counts.end(), DigitCount{});
+        for (const KeyedWord& word : words) {
+            for (std::size_t digit = 0; digit < kDigits; ++digit) {
+                ++counts[digit][digitOf(word, digit)];
+            }
+        }
+        std::span<KeyedWord> from = words;
+        std::span<KeyedWord> to = m_scratch.first(words.size());
+        for (std::size_t digit = 0; digit < kDigits; ++digit) {
+            DigitCount& next = counts[digit];
+            if (std::find(next.begin(), next.end(), words.size()) != next.end()) {
+                continue;
+            }
+            std::exclusive_scan(next.begin(), next.end(), next.begin(), std::uint32_t{0});
+            for (const KeyedWord& word : from) {
+                to[next[digitOf(word, digit)]++] = word;
+            }
+            std::swap(from, to);
+        }
+        if (from.data() != words.data()) {
+            std::copy(from.begin(), from.end(), words.begin());
+        }
+        // Words alike in their first twelve characters go on by the rest.
+        for (auto run = words.begin(); run != words.end();) {
+            const auto runEnd = std::find_if(
+                run, words.end(), [&](const KeyedWord& word) { return word.key != run->key; });
+            if (runEnd - run > 1) {
+                SortByKeys({run, runEnd}, 0, kWordKeyChars);
+            }
+            run = runEnd;
+        }
+    }
+
+    // Sorts words whose keys from character `from` on are already in place, all alike in the
+    // first `alike` characters from there.
+    void SortByKeys(std::span<KeyedWord> words, std::size_t from, std::size_t alike = 0)
+    {
+        SortByCodes(words, alike);
         // Distinct words with equal keys go on past the characters the keys hold: a key holds
         // where a word ends.
         for (auto run = words.begin(); run != words.end();) {
@@ -88,6 +137,13 @@ private:
     // Runs this long take two characters a pass: fewer passes for more counts.
     static constexpr std::size_t kLongRun = 4096;
     static constexpr std::size_t kMostCodes = 1024;
+    // Words this many are sorted by their first keys a digit of this many bits a pass.
+    static constexpr std::size_t kManyWords = 1024;
+    static constexpr unsigned kDigitBits = 12;
+    static constexpr std::size_t kDigits = (5 * kWordKeyChars + kDigitBits - 1) / kDigitBits;
+    static constexpr std::size_t kDigitCodes = std::size_t{1} << kDigitBits;
+    using DigitCount = std::array<std::uint32_t, kDigitCodes>;
+    using DigitCounts = std::array<DigitCount, kDigits>;
 
     // Sorts words that agree on their first `from` characters into list order, by the keys of
     // the characters from there on, then each run of equal keys by the characters after. No
@@ -173,6 +229,7 @@ private:
 
     const PaddedWords& m_store;
     std::span<KeyedWord> m_scratch;
+    std::unique_ptr<DigitCounts> m_digitCounts = std::make_unique<DigitCounts>();
 };
 
 // Below this many words one thread sorts them all: starting another would cost more than it saves.
@@ -202,7 +259,7 @@ public:
             keyed = {0, 0, place};
             SetKeys(keyed, m_store.Word(place), 0);
         });
-        m_sorter.SortByKeys(words, 0);
+        m_sorter.SortByFirstKeys(words);
         m_sorted = words;
         return words;
     }
