@@ -25,6 +25,12 @@ if(HALVANE_SANITIZE)
     target_compile_definitions(halvane_compile_options INTERFACE _GLIBCXX_ASSERTIONS)
 endif()
 
+if(HALVANE_SANITIZE_THREADS)
+    set(halvane_thread_sanitizer -fsanitize=thread -fno-omit-frame-pointer)
+    target_compile_options(halvane_compile_options INTERFACE ${halvane_thread_sanitizer})
+    target_link_options(halvane_compile_options INTERFACE ${halvane_thread_sanitizer})
+endif()
+
 if(HALVANE_HARDEN)
     include(${CMAKE_CURRENT_LIST_DIR}/HalvaneHardening.cmake)
 endif()

@@ -7,7 +7,9 @@
 #      changed since they were last clean;
 #   3. a short run of each benchmark, to show that it runs (figures: run them on their own);
 #   4. a build with AddressSanitizer, UndefinedBehaviorSanitizer and the standard library's
-#      assertions, and every test in it.
+#      assertions, and every test in it;
+#   5. the list engine's tests built with ThreadSanitizer, which reports a hand-over between its
+#      threads that lost its order, however the run's timing fell.
 # Every stage runs even when an earlier one failed, unless it needs that one's build; a stage
 # whose tools cannot be installed here (Windows, browser, lint) is skipped with a notice. The
 # summary at the end gives each stage's result and time, and the exit status is 1 if any failed.
@@ -16,6 +18,7 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/test"
 sanitize_build="$root/build/sanitize"
+thread_sanitize_build="$root/build/sanitize-threads"
 jobs=$(nproc)
 summary=()
 failed=0
@@ -59,14 +62,20 @@ stage()
 
 # ccache keeps compiled objects between runs on the same machine (in ~/.cache/ccache), so
 # a run after a small change rebuilds little; a first run costs what it did.
+# build_tree FOLDER [--target NAME --] CMAKE-ARGS...: configures and builds everything, or the
+# one target named.
 build_tree()
 {
-    local folder=$1 launcher=()
+    local folder=$1 launcher=() target=()
     shift
+    if [ "${1-}" = --target ]; then
+        target=(--target "$2")
+        shift 3
+    fi
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     "$root/scripts/configure.sh" "$folder" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVANE_WERROR=ON \
         -DHALVANE_BUILD_TESTS=ON "${launcher[@]}" "$@" &&
-        cmake --build "$folder" --parallel "$jobs"
+        cmake --build "$folder" --parallel "$jobs" "${target[@]}"
 }
 
 run_tests()
@@ -129,6 +138,14 @@ if stage "sanitizer build" build_tree "$sanitize_build" -DHALVANE_SANITIZE=ON -D
     stage "sanitizer tests" run_tests "$sanitize_build"
 fi
 unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
+
+# Only the list engine starts threads of its own, so only its tests are built this way.
+export TSAN_OPTIONS=halt_on_error=1
+if stage "thread sanitizer build" build_tree "$thread_sanitize_build" --target listengine_tests -- \
+    -DHALVANE_SANITIZE_THREADS=ON -DHALVANE_BUILD_BENCHMARKS=OFF -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG"; then
+    stage "thread sanitizer tests" ctest --test-dir "$thread_sanitize_build" -L listengine --output-on-failure
+fi
+unset TSAN_OPTIONS
 
 echo
 echo "Summary:"

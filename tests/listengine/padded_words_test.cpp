@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -48,7 +52,7 @@ TEST(PaddedWordsTest, EveryWordReadsBackWhereverItFalls)
         PaddedWords store;
         std::vector<PaddedWords::Place> places;
         for (std::size_t i = 0; i < c.words.size(); ++i) {
-            places.push_back(store.Store(c.words[i]));
+            places.push_back(store.Store(c.words[i], 0));
         }
         std::vector<PaddedWords::Place> walked;
         store.ForEach([&walked](PaddedWords::Place place) { walked.push_back(place); });
@@ -66,11 +70,51 @@ TEST(PaddedWordsTest, EveryWordReadsBackWhereverItFalls)
     }
 }
 
+// Words of several parts stored in turn, many more than a block holds and some longer than a
+// block or a whole chunk's rest: each part walks its own words in the order stored, the store
+// walks every word once, and a part given nothing walks nothing.
+TEST(PaddedWordsTest, EachPartWalksItsOwnWordsInTheOrderStored)
+{
+    const std::size_t parts[] = {0, 1, 77, PaddedWords::kParts - 1};
+    std::mt19937 random(3);
+    PaddedWords store;
+    std::map<std::size_t, std::vector<PaddedWords::Place>> stored;
+    std::map<PaddedWords::Place, std::string> words;
+    for (int i = 0; i < 20000; ++i) {
+        const std::size_t part = parts[random() % std::size(parts)];
+        const std::size_t size = i % 997 == 0 ? PaddedWords::kMaxSize : i % 101 == 0 ? 3000 : 1 + random() % 30;
+        std::string word(size, static_cast<char>('a' + random() % 26));
+        word.front() = static_cast<char>('A' + i % 26);
+        const PaddedWords::Place place = store.Store(word, part);
+        stored[part].push_back(place);
+        ASSERT_TRUE(words.emplace(place, word).second) << "a place given twice";
+    }
+    for (const std::size_t part : parts) {
+        SCOPED_TRACE(part);
+        std::vector<PaddedWords::Place> walked;
+        store.ForEachIn(part, [&](PaddedWords::Place place) { walked.push_back(place); });
+        EXPECT_EQ(walked, stored[part]);
+        EXPECT_EQ(store.WordsIn(part), stored[part].size());
+    }
+    std::vector<PaddedWords::Place> all;
+    store.ForEach([&](PaddedWords::Place place) {
+        all.push_back(place);
+        EXPECT_EQ(store.Word(place), words.at(place)) << place;
+    });
+    std::sort(all.begin(), all.end());
+    EXPECT_TRUE(std::equal(all.begin(), all.end(), words.begin(), words.end(),
+        [](PaddedWords::Place place, const auto& word) { return place == word.first; }));
+    std::size_t elsewhere = 0;
+    store.ForEachIn(2, [&](PaddedWords::Place) { ++elsewhere; });
+    EXPECT_EQ(elsewhere, 0U);
+    EXPECT_EQ(store.WordsIn(2), 0U);
+}
+
 TEST(PaddedWordsTest, RefusesAWordTooLongAndKeepsWhatItHas)
 {
     PaddedWords store;
-    const PaddedWords::Place ka = store.Store("Ka");
-    EXPECT_THROW((void)store.Store(std::string(PaddedWords::kMaxSize + 1, 'a')), std::length_error);
+    const PaddedWords::Place ka = store.Store("Ka", 0);
+    EXPECT_THROW((void)store.Store(std::string(PaddedWords::kMaxSize + 1, 'a'), 0), std::length_error);
     EXPECT_EQ(store.Word(ka), "Ka");
     std::size_t words = 0;
     store.ForEach([&words](PaddedWords::Place) { ++words; });
@@ -80,13 +124,13 @@ TEST(PaddedWordsTest, RefusesAWordTooLongAndKeepsWhatItHas)
 TEST(PaddedWordsTest, AMovedFromStoreIsEmptyAndTakesNewWords)
 {
     PaddedWords store;
-    const PaddedWords::Place ka = store.Store("Ka");
+    const PaddedWords::Place ka = store.Store("Ka", 0);
     PaddedWords moved = std::move(store);
     EXPECT_EQ(moved.Word(ka), "Ka");
     std::size_t words = 0;
     store.ForEach([&words](PaddedWords::Place) { ++words; }); // NOLINT(bugprone-use-after-move)
     EXPECT_EQ(words, 0U);
-    EXPECT_EQ(store.Word(store.Store("la")), "la");
+    EXPECT_EQ(store.Word(store.Store("la", 0)), "la");
 }
 
 } // namespace
