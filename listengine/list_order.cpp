@@ -63,6 +63,7 @@ public:
     Sorter(const PaddedWords& store, std::span<KeyedWord> scratch)
         : m_store(store)
         , m_scratch(scratch)
+        , m_digitCounts(scratch.size() >= kManyWords ? std::make_unique<DigitCounts>() : nullptr)
     {
     }
 
@@ -229,7 +230,7 @@ private:
 
     const PaddedWords& m_store;
     std::span<KeyedWord> m_scratch;
-    std::unique_ptr<DigitCounts> m_digitCounts = std::make_unique<DigitCounts>();
+    std::unique_ptr<DigitCounts> m_digitCounts; // where many words are sorted at once
 };
 
 // Below this many words one thread sorts them all: starting another would cost more than it saves.

@@ -39,10 +39,16 @@ PaddedWords::Place PaddedWords::StoreUnits(const Unit* units, std::size_t part)
 
 std::size_t PaddedWords::Take(std::size_t count, std::size_t part)
 {
-    if (m_parts.empty()) {
-        m_parts.resize(kParts);
+    if (m_partIndex.empty()) {
+        m_partIndex.resize(kParts);
     }
-    Part& into = m_parts[part];
+    if (m_partIndex[part] == 0) {
+        // An empty part: made before any room is taken, so that a failure leaves the store as
+        // it was but for it.
+        m_parts.emplace_back();
+        m_partIndex[part] = static_cast<std::uint16_t>(m_parts.size());
+    }
+    Part& into = m_parts[m_partIndex[part] - 1];
     if (into.last != kNoBlock && m_blocks[into.last].room - m_blocks[into.last].used >= count) {
         Block& last = m_blocks[into.last];
         const std::size_t place = into.last * kBlockUnits + last.used;

@@ -69,15 +69,17 @@ public:
     }
     [[nodiscard]] std::size_t WordsIn(std::size_t part) const noexcept
     {
-        return part < m_parts.size() ? m_parts[part].words : 0;
+        const Part* const held = PartHeld(part);
+        return held != nullptr ? held->words : 0;
     }
     // Calls visit(place) for each word of the part, in the order stored.
     template <class Visit> void ForEachIn(std::size_t part, Visit visit) const
     {
-        if (part >= m_parts.size()) {
+        const Part* const held = PartHeld(part);
+        if (held == nullptr) {
             return;
         }
-        for (std::uint32_t block = m_parts[part].first; block != kNoBlock; block = m_blocks[block].next) {
+        for (std::uint32_t block = held->first; block != kNoBlock; block = m_blocks[block].next) {
             // The part's next block lies elsewhere: it is asked for while this one is read.
             if (const std::uint32_t next = m_blocks[block].next; next != kNoBlock) {
                 Prefetch(m_units.At(next * kBlockUnits), kBlockUnits * sizeof(Unit));
@@ -108,6 +110,10 @@ private:
         std::uint32_t words = 0; // fewer than places
     };
 
+    [[nodiscard]] const Part* PartHeld(std::size_t part) const noexcept
+    {
+        return part < m_partIndex.size() && m_partIndex[part] != 0 ? &m_parts[m_partIndex[part] - 1] : nullptr;
+    }
     // Room for count units in the part; throws as Store does.
     std::size_t Take(std::size_t count, std::size_t part);
     template <class Visit> void VisitBlock(std::size_t block, Visit& visit) const
@@ -121,7 +127,11 @@ private:
 
     LargeChunks<Unit> m_units;
     std::vector<Block> m_blocks; // by place / kBlockUnits
-    std::vector<Part> m_parts;   // by part, once a word is stored
+    // The parts that hold words, in the order given their first; a few hundred of the many
+    // there may be, found through a short index.
+    std::vector<Part> m_parts;
+    std::vector<std::uint16_t> m_partIndex; // by part: 1 + where it is in m_parts, or 0
+    static_assert(kParts < 0xFFFF);
 };
 
 } // namespace halvane
