@@ -244,83 +244,34 @@ void DistinctWords::Batch::Append(std::string_view word)
     m_used += PaddedWords::UnitsFor(word.size());
 }
 
-void DistinctWords::Batch::AppendMade(LinesWriter write, RandomSource& source, std::size_t count)
+void DistinctWords::Batch::AppendMade(UnitsWriter write, RandomSource& source, std::size_t count)
 {
-    // Made as the tool writes them, a block of lines at a time, with no call per word, then
-    // read into the batch a whole unit at a time. A unit read at a line's end stays inside the
-    // block, in the room after the last line.
-    constexpr std::size_t kLinesBytes = 32768;
-    static_assert(kLinesBytes >= kLineRoom);
-    if (m_lines.empty()) {
-        m_lines.resize(kLinesBytes + sizeof(Unit));
-    }
+    // Made straight into the batch, laid out as the set keeps words, a stretch of units at a
+    // time with no call per word, then hashed while they are still in the cache.
+    constexpr std::size_t kStretch = 4096;
+    static_assert(kStretch >= kUnitsRoom);
     for (std::uint64_t left = count; left > 0;) {
+        ReserveUnits(kStretch);
         const std::uint64_t before = left;
-        const char* const end = write(source, m_lines.data(), m_lines.data() + kLinesBytes, left);
-        TakeLines(m_lines.data(), end, static_cast<std::size_t>(before - left));
+        Unit* const from = Units() + m_used;
+        const Unit* const end = write(source, from, from + kStretch, left);
+        TakeMade(static_cast<std::size_t>(before - left), end);
     }
 }
 
-void DistinctWords::Batch::TakeLines(const char* line, const char* end, std::size_t words)
+void DistinctWords::Batch::TakeMade(std::size_t words, const Unit* end)
 {
-    // Room for all at once: a word takes at most one unit more than an eighth of its line.
-    ReserveUnits(words + static_cast<std::size_t>(end - line) / sizeof(Unit));
     ReserveWords(words);
-    const std::size_t first = m_count;
-    m_count += words;
-    // Kept in locals: the units written might otherwise be taken to change them.
-    Unit* const units = Units();
-    Word* const taken = m_words.data() + first;
+    const Unit* const units = Units();
+    Word* const taken = m_words.data() + m_count;
     std::size_t used = m_used;
     for (std::size_t word = 0; word < words; ++word) {
-        Unit* const at = units + used;
-        std::size_t size = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            // Each unit read from the line goes in shifted past the length, its last two
-            // characters carried into the next unit.
-            constexpr unsigned kShift = 8 * PaddedWords::kSizeBytes;
-            constexpr Unit kOnes = 0x0101010101010101U;
-            constexpr Unit kNewlines = kOnes * '\n';
-            WordHash hash;
-            Unit carried = 0;
-            Unit firstUnit = 0; // kept to take the length when it is known
-            for (std::size_t i = 0;; ++i) {
-                Unit unit = 0;
-                std::memcpy(&unit, line + 8 * i, sizeof unit);
-                // The lowest byte set here is the first "\n" (the bytes above it may be false).
-                const Unit other = unit ^ kNewlines;
-                const Unit newline = (other - kOnes) & ~other & (kOnes << 7);
-                if (newline != 0) {
-                    const auto before = static_cast<std::size_t>(std::countr_zero(newline) / 8);
-                    size = 8 * i + before;
-                    unit &= (Unit{1} << (8 * before)) - 1;
-                    at[i] = (unit << kShift) | carried;
-                    firstUnit = i == 0 ? at[i] : firstUnit;
-                    hash.Add(at[i]);
-                    if (const Unit last = unit >> (64 - kShift); PaddedWords::UnitsFor(size) > i + 1) {
-                        at[i + 1] = last;
-                        hash.Add(last);
-                    }
-                    break;
-                }
-                at[i] = (unit << kShift) | carried;
-                firstUnit = i == 0 ? at[i] : firstUnit;
-                hash.Add(at[i]);
-                carried = unit >> (64 - kShift);
-            }
-            at[0] = firstUnit | size;
-            taken[word] = {used, hash.Finish(size)};
-        } else {
-            const auto* const newline
-                = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(end - line)));
-            const std::string_view chars(line, static_cast<std::size_t>(newline - line));
-            size = chars.size();
-            taken[word] = {used, LaidOut(chars, at)};
-        }
-        used += PaddedWords::UnitsFor(size);
-        line += size + 1;
+        const Unit* const at = units + used;
+        taken[word] = {used, HashOf(at)};
+        used += PaddedWords::UnitsFor(PaddedWords::SizeOf(at));
     }
-    m_used = used;
+    m_count += words;
+    m_used = static_cast<std::size_t>(end - units);
 }
 
 void DistinctWords::Add(const Batch& batch)

@@ -36,10 +36,10 @@ public:
         // that is empty, longer than kMaxSize or holds another character, and std::bad_alloc;
         // either way the word is left out.
         void Append(std::string_view word);
-        // Makes count words with write (a style's lines writer) from source and keeps them,
+        // Makes count words with write (a style's units writer) from source and keeps them,
         // hashed. Made words are words by their makers' making, so none is checked. Throws what
         // making throws and std::bad_alloc; the words taken before stay.
-        void AppendMade(LinesWriter write, RandomSource& source, std::size_t count);
+        void AppendMade(UnitsWriter write, RandomSource& source, std::size_t count);
         [[nodiscard]] std::size_t Count() const noexcept { return m_count; }
 
     private:
@@ -52,8 +52,8 @@ public:
         void ReserveUnits(std::size_t units);
         // Room for this many words after the words taken.
         void ReserveWords(std::size_t words);
-        // Takes the made words on the lines from line to end, `words` of them.
-        void TakeLines(const char* line, const char* end, std::size_t words);
+        // Takes the made words written after the units used, `words` of them, up to end.
+        void TakeMade(std::size_t words, const Unit* end);
 
         // The words as stored, one after another, then room; a block of its own, so that its
         // memory goes back to the system with the batch.
@@ -65,7 +65,6 @@ public:
         };
         std::vector<Word> m_words; // the first m_count taken, the rest room
         std::size_t m_count = 0;
-        std::vector<char> m_lines; // made words as lines, before they are taken
     };
 
     // Adds each word unless an earlier one equals it with letter case ignored. Throws

@@ -24,7 +24,7 @@ void MakeAsListed(const WordsToMake& wanted, RandomSource& source, WordSink& sin
     // The window's list after the same attempts holds the first spelling of each word, in list
     // order; the words are sorted once at the end rather than kept sorted on the way. A batch
     // of words is taken into the set on a second thread while this one makes the next batch.
-    const LinesWriter write = LinesWriterFor(wanted.style);
+    const UnitsWriter write = UnitsWriterFor(wanted.style);
     DistinctWords distinct;
     std::array<DistinctWords::Batch, 2> batches;
     BackgroundTask adding(/*useThread=*/wanted.count > kListBatch);

@@ -2,6 +2,7 @@
 
 #include "memory/large_chunks.h"
 #include "memory/prefetch.h"
+#include "wordgen/word_lines.h"
 
 #include <algorithm>
 #include <bit>
@@ -28,13 +29,13 @@ public:
     using Place = std::uint32_t;
 
     static constexpr std::size_t kMaxSize = 0xFFFF;
-    static constexpr std::size_t kSizeBytes = 2;
+    static constexpr std::size_t kSizeBytes = kUnitLengthBytes; // as the makers lay words out
     // The bits of a word's first unit that hold its length.
     static constexpr Unit kSizeBits = std::endian::native == std::endian::little ? Unit{0xFFFF} : Unit{0xFFFF} << 48;
     static constexpr std::size_t kParts = std::size_t{1} << 15;
 
     // Units a word of `size` characters takes.
-    static constexpr std::size_t UnitsFor(std::size_t size) noexcept { return (kSizeBytes + size + 7) / 8; }
+    static constexpr std::size_t UnitsFor(std::size_t size) noexcept { return UnitsForWord(size); }
     // The length of the word laid out at units.
     [[nodiscard]] static std::size_t SizeOf(const Unit* units) noexcept
     {

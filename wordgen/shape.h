@@ -111,7 +111,7 @@ template <typename Shapes, std::size_t shape, std::size_t slot, DrawSource Sourc
 template <typename Shapes, std::size_t shape, DrawSource Source>
 [[gnu::always_inline]] inline char* WriteShape(Source& source, char* out)
 {
-    [&]<std::size_t... slot>(std::index_sequence<slot...>)
+    [&]<std::size_t... slot>(std::index_sequence<slot...>) __attribute__((always_inline))
     {
         ((out = WriteSlot<Shapes, shape, slot>(source, out)), ...);
     }
@@ -124,7 +124,7 @@ template <typename Shapes, DrawSource Source>
 [[gnu::always_inline]] inline char* WriteShapeAt(std::uint32_t i, Source& source, char* out)
 {
     // Comparisons with constants: the compiler chooses a chain of branches or a jump table.
-    [&]<std::size_t... shape>(std::index_sequence<shape...>)
+    [&]<std::size_t... shape>(std::index_sequence<shape...>) __attribute__((always_inline))
     {
         (void)((i == shape && ((out = WriteShape<Shapes, shape>(source, out)), true)) || ...);
     }

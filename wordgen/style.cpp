@@ -15,15 +15,19 @@ struct StyleFacts {
     WordMaker maker;
     WordAppender appender;
     LinesWriter lines;
+    UnitsWriter units;
 };
 
 constexpr std::array<StyleFacts, 3> kStyleFacts{{
     {Style::ZhorCanon, "canon", MakeZhorCanonWord, AppendZhorCanonWord,
-        WriteLines<WriteZhorWord<CanonGrammar, RandomSource::Generator>>},
+        WriteLines<WriteZhorWord<CanonGrammar, RandomSource::Generator>>,
+        WriteUnits<WriteZhorWord<CanonGrammar, RandomSource::Generator>>},
     {Style::ZhorExtended, "extended", MakeZhorExtendedWord, AppendZhorExtendedWord,
-        WriteLines<WriteZhorWord<ExtendedGrammar, RandomSource::Generator>>},
+        WriteLines<WriteZhorWord<ExtendedGrammar, RandomSource::Generator>>,
+        WriteUnits<WriteZhorWord<ExtendedGrammar, RandomSource::Generator>>},
     {Style::Lumai, "lumai", MakeLumaiWord, AppendLumaiWord,
-        WriteLines<WriteLumaiWord<LumaiShapes, RandomSource::Generator>>},
+        WriteLines<WriteLumaiWord<LumaiShapes, RandomSource::Generator>>,
+        WriteUnits<WriteLumaiWord<LumaiShapes, RandomSource::Generator>>},
 }};
 
 const StyleFacts& FactsOf(Style style)
@@ -71,6 +75,11 @@ std::string_view DefaultFileName(Style style)
 LinesWriter LinesWriterFor(Style style)
 {
     return FactsOf(style).lines;
+}
+
+UnitsWriter UnitsWriterFor(Style style)
+{
+    return FactsOf(style).units;
 }
 
 } // namespace halvane

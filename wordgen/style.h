@@ -24,5 +24,6 @@ inline constexpr std::array<Style, 3> kAllStyles = {Style::ZhorCanon, Style::Zho
 // for both Zhor styles, "lumaiwrd" for Lumai.
 [[nodiscard]] std::string_view DefaultFileName(Style style);
 [[nodiscard]] LinesWriter LinesWriterFor(Style style);
+[[nodiscard]] UnitsWriter UnitsWriterFor(Style style);
 
 } // namespace halvane

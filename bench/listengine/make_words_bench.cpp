@@ -46,7 +46,7 @@ std::vector<DistinctWords::Batch> MadeBatches(Style style, std::size_t count)
     RandomSource source(1);
     std::vector<DistinctWords::Batch> batches((count + kBatch - 1) / kBatch);
     for (std::size_t i = 0; i < batches.size(); ++i) {
-        batches[i].AppendMade(LinesWriterFor(style), source, std::min(kBatch, count - i * kBatch));
+        batches[i].AppendMade(UnitsWriterFor(style), source, std::min(kBatch, count - i * kBatch));
     }
     return batches;
 }

@@ -201,8 +201,8 @@ TEST(DistinctWordsTest, MadeWordsAreTheWordsTheMakerReturns)
         constexpr std::size_t kWords = 20000;
         RandomSource madeSource(6);
         DistinctWords::Batch batch;
-        batch.AppendMade(LinesWriterFor(style), madeSource, kWords / 2);
-        batch.AppendMade(LinesWriterFor(style), madeSource, kWords / 2);
+        batch.AppendMade(UnitsWriterFor(style), madeSource, kWords / 2);
+        batch.AppendMade(UnitsWriterFor(style), madeSource, kWords / 2);
         ASSERT_EQ(batch.Count(), kWords);
         DistinctWords distinct;
         distinct.Add(batch);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,50 @@ TEST(WordLinesTest, ABlockTakesLinesUntilTheRoomForOneIsGone)
         EXPECT_EQ(count, 3U);
         // A large block takes all the words at once, and stops at the count.
         EXPECT_EQ(FillBlocks(style, 1000, std::size_t{1} << 20U).calls, 1U);
+    }
+}
+
+// The same words laid out for a list, into stretches of every size from the least room for one
+// word: each word's length, its characters, zero padding to the end of its last unit, the next
+// word in the unit after, and nothing written past the stretch's end.
+TEST(WordLinesTest, UnitsHoldTheAppendersWordsInOrder)
+{
+    constexpr std::uint64_t kGuardUnit = 0x7f7f7f7f7f7f7f7fU;
+    for (const Style style : kAllStyles) {
+        for (const std::size_t stretch : {kUnitsRoom, kUnitsRoom + 1, std::size_t{1000}}) {
+            SCOPED_TRACE(std::string(StyleName(style)) + " stretch " + std::to_string(stretch));
+            constexpr std::uint64_t kCount = 3000;
+            RandomSource source(kSeed);
+            std::string lines;
+            std::uint64_t count = kCount;
+            bool guardKept = true;
+            for (int calls = 0; count > 0 && calls < 100000; ++calls) {
+                std::vector<std::uint64_t> units(stretch + 8, kGuardUnit);
+                const std::uint64_t before = count;
+                const std::uint64_t* const end
+                    = UnitsWriterFor(style)(source, units.data(), units.data() + stretch, count);
+                ASSERT_GT(before, count) << "a stretch of at least kUnitsRoom takes a word";
+                std::uint64_t words = 0;
+                for (const std::uint64_t* at = units.data(); at < end;) {
+                    std::uint16_t size = 0;
+                    std::memcpy(&size, at, sizeof size);
+                    const auto* const bytes = reinterpret_cast<const char*>(at);
+                    const std::string word(bytes + kUnitLengthBytes, size);
+                    lines += word + '\n';
+                    for (std::size_t pad = kUnitLengthBytes + size; pad < 8 * UnitsForWord(size); ++pad) {
+                        ASSERT_EQ(bytes[pad], 0) << word;
+                    }
+                    ++words;
+                    at += UnitsForWord(size);
+                }
+                EXPECT_EQ(words, before - count);
+                for (std::size_t i = stretch; i < units.size(); ++i) {
+                    guardKept = guardKept && units[i] == kGuardUnit;
+                }
+            }
+            EXPECT_EQ(lines, AppendedLines(style, kSeed, kCount));
+            EXPECT_TRUE(guardKept);
+        }
     }
 }
 
