@@ -90,6 +90,10 @@ Unit StoredUnit(std::string_view word, std::size_t index) noexcept
     }
 }
 
+// Words of up to this many units are hashed with no branch on how many they have: a word is
+// hashed as if zero units followed it up to this many.
+constexpr std::size_t kHashedUnits = 4;
+
 // A word's hash, taken a case-folded unit at a time (a first unit without its length) and its
 // length last, so that a word read up to its end is hashed on the way.
 class WordHash {
@@ -98,10 +102,14 @@ public:
     {
         m_hash = (m_hash ^ (unit | kCaseFoldBits)) * kMultiplier;
         m_hash ^= m_hash >> 29;
+        ++m_added;
     }
     void AddFirst(Unit unit) noexcept { Add(unit & ~PaddedWords::kSizeBits); }
-    [[nodiscard]] std::uint64_t Finish(std::size_t size) const noexcept
+    [[nodiscard]] std::uint64_t Finish(std::size_t size) noexcept
     {
+        while (m_added < kHashedUnits) {
+            Add(0);
+        }
         // The slot is taken from the top bits, so they must depend on every input bit.
         std::uint64_t hash = (m_hash ^ size) * kMultiplier;
         hash ^= hash >> 32;
@@ -110,15 +118,21 @@ public:
 
 private:
     std::uint64_t m_hash = 0;
+    std::size_t m_added = 0;
 };
 
-// The hash of a word laid out as the store keeps it.
+// The hash of a word laid out as the store keeps it. Its first units are read whatever their
+// number, each past its last as that last, taken as zero: never past the word's own memory.
 std::uint64_t HashOf(const Unit* units) noexcept
 {
     const std::size_t size = PaddedWords::SizeOf(units);
+    const std::size_t count = PaddedWords::UnitsFor(size);
     WordHash hash;
     hash.AddFirst(units[0]);
-    for (std::size_t i = 1; i < PaddedWords::UnitsFor(size); ++i) {
+    for (std::size_t i = 1; i < kHashedUnits; ++i) {
+        hash.Add(units[std::min(i, count - 1)] & (i < count ? ~Unit{0} : 0));
+    }
+    for (std::size_t i = kHashedUnits; i < count; ++i) {
         hash.Add(units[i]);
     }
     return hash.Finish(size);
