@@ -292,7 +292,9 @@ void DistinctWords::Add(const Batch& batch)
 {
     const Unit* const units = batch.Units();
     const Batch::Word* const words = batch.m_words.data();
-    AddChecked(batch.Count(), [units, words](std::size_t i) { return PaddedWord{units + words[i].start, words[i].hash}; });
+    AddChecked(batch.Count(), [units, words](std::size_t i) {
+        return PaddedWord{units + words[i].start, words[i].hash};
+    });
 }
 
 void DistinctWords::Add(std::span<const std::string> words)

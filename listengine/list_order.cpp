@@ -106,8 +106,8 @@ public:
         }
         // Words alike in their first twelve characters go on by the rest.
         for (auto run = words.begin(); run != words.end();) {
-            const auto runEnd = std::find_if(
-                run, words.end(), [&](const KeyedWord& word) { return word.key != run->key; });
+            const auto runEnd
+                = std::find_if(run, words.end(), [&](const KeyedWord& word) { return word.key != run->key; });
             if (runEnd - run > 1) {
                 SortByKeys({run, runEnd}, 0, kWordKeyChars);
             }

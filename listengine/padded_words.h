@@ -31,7 +31,8 @@ public:
     static constexpr std::size_t kMaxSize = 0xFFFF;
     static constexpr std::size_t kSizeBytes = kUnitLengthBytes; // as the makers lay words out
     // The bits of a word's first unit that hold its length.
-    static constexpr Unit kSizeBits = std::endian::native == std::endian::little ? Unit{0xFFFF} : Unit{0xFFFF} << 48;
+    static constexpr Unit kSizeBits
+        = std::endian::native == std::endian::little ? Unit{0xFFFF} : Unit{0xFFFF} << 48;
     static constexpr std::size_t kParts = std::size_t{1} << 15;
 
     // Units a word of `size` characters takes.
@@ -101,8 +102,8 @@ private:
     static constexpr std::uint32_t kNoBlock = ~std::uint32_t{0};
 
     struct Block {
-        std::uint32_t used = 0; // units taken, from the block's start
-        std::uint32_t room = 0; // units it has; 0 for one inside another block or left unused
+        std::uint32_t used = 0;        // units taken, from the block's start
+        std::uint32_t room = 0;        // units it has; 0 for one inside another block or left unused
         std::uint32_t next = kNoBlock; // its part's next block
     };
     struct Part {
@@ -113,7 +114,8 @@ private:
 
     [[nodiscard]] const Part* PartHeld(std::size_t part) const noexcept
     {
-        return part < m_partIndex.size() && m_partIndex[part] != 0 ? &m_parts[m_partIndex[part] - 1] : nullptr;
+        return part < m_partIndex.size() && m_partIndex[part] != 0 ? &m_parts[m_partIndex[part] - 1]
+                                                                   : nullptr;
     }
     // Room for count units in the part; throws as Store does.
     std::size_t Take(std::size_t count, std::size_t part);

@@ -48,7 +48,8 @@ template <auto writeWord>
 // words from out on while count is above 0 and at least kUnitsRoom units are left before end;
 // lowers count by the words written and returns the end of the last word's units. Units after
 // it, up to end, may have been written over.
-using UnitsWriter = std::uint64_t* (*)(RandomSource& source, std::uint64_t* out, std::uint64_t* end, std::uint64_t& count);
+using UnitsWriter
+    = std::uint64_t* (*)(RandomSource& source, std::uint64_t* out, std::uint64_t* end, std::uint64_t& count);
 
 inline constexpr std::size_t kUnitLengthBytes = 2;
 // Units a word of `size` characters takes.
@@ -61,7 +62,8 @@ inline constexpr std::size_t kUnitsRoom = (kUnitLengthBytes + kLineRoom + 7) / 8
 
 // The UnitsWriter for a maker that writes one word at a char* and returns its end.
 template <auto writeWord>
-[[gnu::flatten]] std::uint64_t* WriteUnits(RandomSource& source, std::uint64_t* out, std::uint64_t* end, std::uint64_t& count)
+[[gnu::flatten]] std::uint64_t* WriteUnits(
+    RandomSource& source, std::uint64_t* out, std::uint64_t* end, std::uint64_t& count)
 {
     if (static_cast<std::size_t>(end - out) < kUnitsRoom) {
         return out;

@@ -82,7 +82,9 @@ TEST(PaddedWordsTest, EachPartWalksItsOwnWordsInTheOrderStored)
     std::map<PaddedWords::Place, std::string> words;
     for (int i = 0; i < 20000; ++i) {
         const std::size_t part = parts[random() % std::size(parts)];
-        const std::size_t size = i % 997 == 0 ? PaddedWords::kMaxSize : i % 101 == 0 ? 3000 : 1 + random() % 30;
+        const std::size_t size = i % 997 == 0 ? PaddedWords::kMaxSize
+            : i % 101 == 0                    ? 3000
+                                              : 1 + random() % 30;
         std::string word(size, static_cast<char>('a' + random() % 26));
         word.front() = static_cast<char>('A' + i % 26);
         const PaddedWords::Place place = store.Store(word, part);
