@@ -9,8 +9,9 @@
 
 namespace halvane {
 
-// Hands each of the count words in store to visit in list order (CompareWords). The words are
-// sorted in room's memory, which is written over. Large stores are sorted on two threads.
+// Hands each of the count words in store to visit in list order (CompareWords), a part of the
+// store at a time. The parts are sorted in room's memory, which is written over and grown where
+// a part needs more. Large stores are sorted on two threads.
 void VisitInListOrder(const PaddedWords& store, std::size_t count, LargeBlock& room,
     const std::function<void(std::string_view)>& visit);
 

@@ -114,6 +114,46 @@ TEST(DistinctWordsTest, SortsALargeSetOnTwoThreadsInListOrder)
     EXPECT_EQ(Taken(distinct), held);
 }
 
+// A large set handed out on two threads, whose visit fails part-way: in the first part, in the
+// part after, which the second thread sorts, and at the last word. The failure comes out, the
+// second thread is stopped rather than left waiting, and the set is empty and takes words again.
+TEST(DistinctWordsTest, AVisitThatFailsStopsTheSortAndLeavesTheSetEmpty)
+{
+    RandomSource source(21);
+    std::vector<std::string> words;
+    for (int i = 0; i < 200000; ++i) {
+        words.push_back(MakerFor(Style::ZhorExtended)(source));
+    }
+    const std::vector<std::string> held = AsAListHoldsThem(words);
+    ASSERT_GT(held.size(), std::size_t{1} << 17) << "too few to be sorted on two threads";
+    // The first word of the second part: its first three letters differ from the first word's.
+    const auto firstThree = [](const std::string& word) {
+        std::string three = word.substr(0, 3);
+        std::transform(three.begin(), three.end(), three.begin(), [](char c) { return c | 0x20; });
+        return three;
+    };
+    const auto secondPart
+        = static_cast<std::size_t>(std::find_if(held.begin(), held.end(), [&](const std::string& word) {
+              return firstThree(word) != firstThree(held[0]);
+          }) - held.begin());
+    for (const std::size_t failAt : {std::size_t{1}, secondPart + 1, held.size()}) {
+        SCOPED_TRACE(failAt);
+        DistinctWords distinct;
+        distinct.Add(words);
+        std::size_t visited = 0;
+        EXPECT_THROW(distinct.TakeInListOrder([&](std::string_view) {
+            if (++visited == failAt) {
+                throw std::runtime_error("visit failed");
+            }
+        }),
+            std::runtime_error);
+        EXPECT_EQ(visited, failAt);
+        EXPECT_EQ(distinct.Count(), 0U);
+        distinct.Add(std::vector<std::string>{"Ka"});
+        EXPECT_EQ(Taken(distinct), std::vector<std::string>{"Ka"});
+    }
+}
+
 // Words that agree on long beginnings, of every length across the twelve and eighteen
 // characters that the sort's keys hold and past them, in runs both short and long enough to be
 // sorted a character or two at a time: list order, whatever order they come in.
