@@ -2,6 +2,7 @@
 
 #include "cli/block_sink.h"
 #include "listengine/make_words.h"
+#include "memory/short_copy.h"
 #include "wordlist/word_file_writer.h"
 
 #include <cstddef>
@@ -28,7 +29,8 @@ public:
             AppendAfterBlock(word);
             return;
         }
-        std::memcpy(m_block.get() + m_size, word.data(), word.size());
+        // A word is a few dozen bytes: copied in pieces of fixed sizes rather than by a call.
+        CopyShort(m_block.get() + m_size, word.data(), word.size());
         m_size += word.size();
         m_block[m_size++] = '\n';
     }
