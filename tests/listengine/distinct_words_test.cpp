@@ -121,6 +121,7 @@ TEST(DistinctWordsTest, AVisitThatFailsStopsTheSortAndLeavesTheSetEmpty)
 {
     RandomSource source(21);
     std::vector<std::string> words;
+    words.reserve(200000);
     for (int i = 0; i < 200000; ++i) {
         words.push_back(MakerFor(Style::ZhorExtended)(source));
     }
