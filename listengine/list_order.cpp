@@ -289,14 +289,14 @@ public:
     {
         Change([this] { m_stopped = true; });
     }
-    // Whether the second thread's `turn`-th part is sorted, once it is.
+    // Waits until the second thread has sorted its `turn`-th part, counting from 0.
     void WaitSorted(std::size_t turn)
     {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_sorted > turn; });
     }
-    // Whether the second thread may sort its `turn`-th part, once its room is free; false when
-    // the handing out has stopped.
+    // Waits until the second thread's room is free for its `turn`-th part, the part before
+    // handed out; false when the handing out has stopped instead.
     bool WaitFree(std::size_t turn)
     {
         std::unique_lock lock(m_mutex);
