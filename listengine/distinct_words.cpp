@@ -2,14 +2,12 @@
 
 #include "listengine/list_order.h"
 #include "memory/prefetch.h"
-#include "memory/room_for_one_more.h"
 #include "wordlist/word_check.h"
 #include "wordlist/word_key.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
 #include <utility>
 
 namespace halvane {
@@ -25,70 +23,6 @@ constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15U;
 // apart would compare equal.
 constexpr Unit kCaseFoldBits = 0x2020202020202020U;
 constexpr Unit kFirstCaseFoldBits = kCaseFoldBits & ~PaddedWords::kSizeBits;
-
-// Eight characters of word from `at` on, fewer at its end with the rest zero. A short end is
-// read in two overlapping loads of fixed size and put together in a register: a copy of the
-// size left would be a call, and bytes stored one by one then read as a unit would stall the read.
-Unit UnitAt(std::string_view word, std::size_t at) noexcept
-{
-    const char* const from = word.data() + at;
-    const std::size_t left = word.size() - at;
-    Unit unit = 0;
-    if (left >= sizeof unit) {
-        std::memcpy(&unit, from, sizeof unit);
-        return unit;
-    }
-    if constexpr (std::endian::native == std::endian::little) {
-        // The overlapping bytes are the same bytes in the same places in both loads.
-        if (left >= 4) {
-            std::uint32_t first = 0;
-            std::uint32_t last = 0;
-            std::memcpy(&first, from, 4);
-            std::memcpy(&last, from + left - 4, 4);
-            return first | (Unit{last} << (8 * (left - 4)));
-        }
-        if (left >= 2) {
-            std::uint16_t first = 0;
-            std::uint16_t last = 0;
-            std::memcpy(&first, from, 2);
-            std::memcpy(&last, from + left - 2, 2);
-            return first | (Unit{last} << (8 * (left - 2)));
-        }
-        return left == 1 ? Unit{static_cast<unsigned char>(from[0])} : 0;
-    } else {
-        std::array<char, sizeof unit> bytes{};
-        std::memcpy(bytes.data(), from, left);
-        std::memcpy(&unit, bytes.data(), sizeof unit);
-        return unit;
-    }
-}
-
-// The unit at `index` of word as the store lays it out.
-Unit StoredUnit(std::string_view word, std::size_t index) noexcept
-{
-    constexpr std::size_t kSizeBytes = PaddedWords::kSizeBytes;
-    if constexpr (std::endian::native == std::endian::little) {
-        if (index == 0) {
-            const std::string_view first = word.substr(0, std::min(word.size(), sizeof(Unit) - kSizeBytes));
-            return (UnitAt(first, 0) << (8 * kSizeBytes)) | word.size();
-        }
-        return UnitAt(word, 8 * index - kSizeBytes);
-    } else {
-        std::array<char, sizeof(Unit)> bytes{};
-        const auto size = static_cast<std::uint16_t>(word.size());
-        for (std::size_t byte = 0; byte < bytes.size(); ++byte) {
-            const std::size_t at = 8 * index + byte;
-            if (at < kSizeBytes) {
-                std::memcpy(&bytes[byte], reinterpret_cast<const char*>(&size) + at, 1);
-            } else if (at - kSizeBytes < word.size()) {
-                bytes[byte] = word[at - kSizeBytes];
-            }
-        }
-        Unit unit = 0;
-        std::memcpy(&unit, bytes.data(), sizeof unit);
-        return unit;
-    }
-}
 
 // Words of up to this many units are hashed with no branch on how many they have: a word is
 // hashed as if zero units followed it up to this many.
@@ -184,44 +118,6 @@ struct PaddedWord {
     }
 };
 
-// A word given from outside, as characters, with its hash.
-struct OutsideWord {
-    std::string_view word;
-    std::uint64_t hash;
-
-    [[nodiscard]] std::uint64_t Hash() const noexcept { return hash; }
-    [[nodiscard]] bool IsStored(const Unit* stored) const noexcept
-    {
-        for (std::size_t i = 0; i < PaddedWords::UnitsFor(word.size()); ++i) {
-            const Unit fold = i == 0 ? kFirstCaseFoldBits : kCaseFoldBits;
-            if ((stored[i] | fold) != (StoredUnit(word, i) | fold)) {
-                return false;
-            }
-        }
-        return true;
-    }
-    [[nodiscard]] Place StoreIn(PaddedWords& store) const { return store.Store(word, PartOf(word)); }
-};
-
-// Lays word out at `to` as the store keeps it, hashing each unit on the way, when to is given;
-// returns the word's hash.
-std::uint64_t LaidOut(std::string_view word, Unit* to) noexcept
-{
-    WordHash hash;
-    for (std::size_t i = 0; i < PaddedWords::UnitsFor(word.size()); ++i) {
-        const Unit unit = StoredUnit(word, i);
-        if (to != nullptr) {
-            to[i] = unit;
-        }
-        if (i == 0) {
-            hash.AddFirst(unit);
-        } else {
-            hash.Add(unit);
-        }
-    }
-    return hash.Finish(word.size());
-}
-
 } // namespace
 
 void DistinctWords::Batch::Clear() noexcept
@@ -240,9 +136,10 @@ void DistinctWords::Batch::ReserveUnits(std::size_t units)
 
 void DistinctWords::Batch::ReserveWords(std::size_t words)
 {
-    // Grown, never shrunk, so that words are written in place with nothing cleared first.
+    // Grown, never shrunk, so that words are written in place with nothing cleared first; by a
+    // run at the least, so that words added a few at a time soon need no more.
     if (m_words.size() - m_count < words) {
-        m_words.resize(std::max(2 * m_words.size(), m_count + words));
+        m_words.resize(std::max({kRun, 2 * m_words.size(), m_count + words}));
     }
 }
 
@@ -254,7 +151,9 @@ void DistinctWords::Batch::Append(std::string_view word)
     // Room first, so that a failure leaves the batch as it was.
     ReserveUnits(PaddedWords::UnitsFor(word.size()));
     ReserveWords(1);
-    m_words[m_count++] = {m_used, LaidOut(word, Units() + m_used)};
+    Unit* const at = Units() + m_used;
+    PaddedWords::LayOut(word, at);
+    m_words[m_count++] = {m_used, HashOf(at)};
     m_used += PaddedWords::UnitsFor(word.size());
 }
 
@@ -299,21 +198,20 @@ void DistinctWords::Add(const Batch& batch)
 
 void DistinctWords::Add(std::span<const std::string> words)
 {
-    // A run at a time, with its hashes on the stack: adding allocates nothing of its own.
-    std::array<Hash, kRun> hashes{};
+    // Through a batch of the set's own, a run at a time: once it has room, adding allocates
+    // nothing. A word that is refused, or the memory a word cannot have, ends the run; the
+    // words before it are added first.
     for (std::size_t first = 0; first < words.size(); first += kRun) {
-        const auto word = [&words, &hashes, first](std::size_t i) {
-            return OutsideWord{words[first + i], hashes[i]};
-        };
-        const std::size_t count = std::min(kRun, words.size() - first);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!IsWord(words[first + i])) {
-                AddChecked(i, word);
-                RefuseWord();
+        m_outside.Clear();
+        try {
+            for (const std::string& word : words.subspan(first, std::min(kRun, words.size() - first))) {
+                m_outside.Append(word);
             }
-            hashes[i] = LaidOut(words[first + i], nullptr);
+        } catch (...) {
+            Add(m_outside);
+            throw;
         }
-        AddChecked(count, word);
+        Add(m_outside);
     }
 }
 

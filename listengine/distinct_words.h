@@ -115,6 +115,7 @@ private:
 
     PaddedWords m_words;
     std::size_t m_count = 0;
+    Batch m_outside;    // words given from outside, on their way in
     LargeBlock m_table; // the slots: 1 + a word's place; 0 marks a free slot
     unsigned m_shift = 64;
     std::uint32_t m_placeMask = kFirstPlaceMask;

@@ -13,16 +13,19 @@ PaddedWords::Place PaddedWords::Store(std::string_view word, std::size_t part)
     if (word.size() > kMaxSize) {
         throw std::length_error("PaddedWords: word too long");
     }
-    const std::size_t units = UnitsFor(word.size());
-    const std::size_t place = Take(units, part);
-    Unit* const at = m_units.At(place);
-    at[0] = 0;
-    at[units - 1] = 0; // the padding after the last character
-    const auto size = static_cast<std::uint16_t>(word.size());
-    std::memcpy(at, &size, sizeof size);
-    // Characters may be written through any object's bytes.
-    CopyShort(reinterpret_cast<char*>(at) + kSizeBytes, word.data(), word.size());
+    const std::size_t place = Take(UnitsFor(word.size()), part);
+    LayOut(word, m_units.At(place));
     return static_cast<Place>(place);
+}
+
+void PaddedWords::LayOut(std::string_view word, Unit* to) noexcept
+{
+    to[0] = 0;
+    to[UnitsFor(word.size()) - 1] = 0; // the padding after the last character
+    const auto size = static_cast<std::uint16_t>(word.size());
+    std::memcpy(to, &size, sizeof size);
+    // Characters may be written through any object's bytes.
+    CopyShort(reinterpret_cast<char*>(to) + kSizeBytes, word.data(), word.size());
 }
 
 PaddedWords::Place PaddedWords::StoreUnits(const Unit* units, std::size_t part)

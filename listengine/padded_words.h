@@ -49,6 +49,9 @@ public:
     // kMaxSize or when the places run out, and std::bad_alloc, storing nothing, when memory
     // cannot be had.
     Place Store(std::string_view word, std::size_t part);
+    // Lays word (at most kMaxSize characters) out at `to` as the store keeps it, in
+    // UnitsFor(word.size()) units.
+    static void LayOut(std::string_view word, Unit* to) noexcept;
     // Copies in a word already laid out as stored. Throws as Store does.
     Place StoreUnits(const Unit* units, std::size_t part);
 
