@@ -71,11 +71,26 @@ std::vector<StepAction> g_plan;
 pthread_t g_otherThread;
 std::atomic<int> g_handledElsewhere{0};
 
-// A thread of the process that is not saving, like the tool's second thread.
+// The signals the cases send.
+sigset_t CaseSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaddset(&signals, signal);
+    }
+    return signals;
+}
+
+// A thread of the process that is not saving, like the tool's second thread. It starts with
+// the cases' signals blocked and takes them only while it waits: one sent before it waits is
+// kept for it, rather than handled where nothing counts it.
 void* WaitForSignals(void* /*unused*/)
 {
+    sigset_t none;
+    sigemptyset(&none);
     for (;;) {
-        ::pause(); // returns once a handler has run on this thread
+        ::sigsuspend(&none); // returns once a handler has run on this thread
         g_handledElsewhere.fetch_add(1);
         g_handledElsewhere.notify_all();
     }
@@ -129,7 +144,13 @@ Outcome SaveInChild(const fs::path& path, const std::vector<StepAction>& plan)
     if (child == 0) {
         ::close(lineEnds[0]);
         g_plan = plan;
-        if (::pthread_create(&g_otherThread, nullptr, WaitForSignals, nullptr) != 0) {
+        // The other thread starts with the cases' signals blocked; this one takes them again.
+        const sigset_t signals = CaseSignals();
+        sigset_t before;
+        ::pthread_sigmask(SIG_BLOCK, &signals, &before);
+        const int created = ::pthread_create(&g_otherThread, nullptr, WaitForSignals, nullptr);
+        ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+        if (created != 0) {
             ::_exit(kOther);
         }
         SetSaveStepHook(FollowPlan);
