@@ -47,9 +47,10 @@ public:
     {
         m_line.Update(WithProgramName(ProgressText(made, count)), Progress::Clock::now());
     }
-    void Ordering(std::size_t distinct) override
+    void Ordering(std::uint64_t made) override
     {
-        m_line.Replace(WithProgramName("putting " + std::to_string(distinct) + " words in order"));
+        m_line.Replace(
+            WithProgramName("putting " + std::to_string(made) + " words in order, leaving out repeats"));
     }
     // The line goes before the words, which may go to the same terminal.
     void Listing() override { m_line.Wipe(); }

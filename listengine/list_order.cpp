@@ -56,6 +56,12 @@ bool SameKeys(const KeyedWord& a, const KeyedWord& b) noexcept
     return a.key == b.key && a.next == b.next;
 }
 
+// Whether the word ends within the characters its keys hold: the last of them is the end's code.
+bool EndsInKeys(const KeyedWord& word) noexcept
+{
+    return (word.next & 0x1F) == 0;
+}
+
 // Sorts keyed words into list order; one to a thread, each with scratch room of its own, as
 // long as the most words it sorts at once.
 class Sorter {
@@ -120,12 +126,13 @@ public:
     void SortByKeys(std::span<KeyedWord> words, std::size_t from, std::size_t alike = 0)
     {
         SortByCodes(words, alike);
-        // Distinct words with equal keys go on past the characters the keys hold: a key holds
-        // where a word ends.
+        // Words with equal keys go on past the characters the keys hold, unless they end
+        // within them: a key holds where a word ends, so those are one word, its repeats kept
+        // in the order stored.
         for (auto run = words.begin(); run != words.end();) {
             const auto runEnd = std::find_if(
                 run, words.end(), [&](const KeyedWord& word) { return !SameKeys(word, *run); });
-            if (runEnd - run > 1) {
+            if (runEnd - run > 1 && !EndsInKeys(*run)) {
                 SortFrom({run, runEnd}, from + kKeyedChars);
             }
             run = runEnd;
@@ -321,6 +328,8 @@ private:
     bool m_stopped = false;
 };
 
+// Hands out the sorted words but the repeats: a repeat follows the word it repeats, as sorted,
+// and has the same keys.
 void VisitSorted(const PaddedWords& store, std::span<const KeyedWord> sorted,
     const std::function<void(std::string_view)>& visit)
 {
@@ -328,6 +337,10 @@ void VisitSorted(const PaddedWords& store, std::span<const KeyedWord> sorted,
     for (std::size_t i = 0; i < sorted.size(); ++i) {
         if (i + kAhead < sorted.size()) {
             Prefetch(store.At(sorted[i + kAhead].place));
+        }
+        if (i > 0 && SameKeys(sorted[i], sorted[i - 1])
+            && PaddedWords::SameWord(store.At(sorted[i].place), store.At(sorted[i - 1].place))) {
+            continue;
         }
         visit(store.Word(sorted[i].place));
     }

@@ -43,7 +43,7 @@ void MakeAsListed(const WordsToMake& wanted, RandomSource& source, WordSink& sin
     // Their memory goes before the sort's keys are made, when the run needs the most.
     batches = {};
     if (progress != nullptr) {
-        progress->Ordering(distinct.Count());
+        progress->Ordering(wanted.count);
     }
     // Told before the words, which may go to the same terminal as the progress.
     bool listing = false;

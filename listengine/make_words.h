@@ -32,8 +32,8 @@ public:
     virtual ~ListProgress() = default;
     // After each batch: made of count words made so far.
     virtual void Made(std::uint64_t made, std::uint64_t count) = 0;
-    // Once every word is made, before the distinct ones are put in order.
-    virtual void Ordering(std::size_t distinct) = 0;
+    // Once every word is made, before the made words are put in order and their repeats left out.
+    virtual void Ordering(std::uint64_t made) = 0;
     // Just before the first word goes to the sink.
     virtual void Listing() = 0;
 

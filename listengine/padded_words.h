@@ -63,15 +63,24 @@ public:
         return {reinterpret_cast<const char*>(units) + kSizeBytes, SizeOf(units)};
     }
     [[nodiscard]] std::string_view Word(Place place) const noexcept { return Word(At(place)); }
-
-    // Calls visit(place) for each word, in the order the words lie in memory.
-    template <class Visit> void ForEach(Visit visit) const
+    // Whether the words laid out at a and b are one word, letter case ignored.
+    [[nodiscard]] static bool SameWord(const Unit* a, const Unit* b) noexcept
     {
-        for (std::size_t block = 0; block < m_blocks.size();) {
-            VisitBlock(block, visit);
-            block += std::max<std::size_t>(1, m_blocks[block].room / kBlockUnits);
+        // Setting bit 5 of every byte folds letter case and leaves "-" and the zero padding
+        // alike in both words, so for words of letters and hyphens of one length, folded units
+        // are equal exactly when the words are the same. The length is compared as it is.
+        constexpr Unit kFold = 0x2020202020202020U;
+        if ((a[0] | (kFold & ~kSizeBits)) != (b[0] | (kFold & ~kSizeBits))) {
+            return false;
         }
+        for (std::size_t i = 1; i < UnitsFor(SizeOf(a)); ++i) {
+            if ((a[i] | kFold) != (b[i] | kFold)) {
+                return false;
+            }
+        }
+        return true;
     }
+
     [[nodiscard]] std::size_t WordsIn(std::size_t part) const noexcept
     {
         const Part* const held = PartHeld(part);

@@ -51,7 +51,7 @@ std::vector<DistinctWords::Batch> MadeBatches(Style style, std::size_t count)
     return batches;
 }
 
-// Made words taken into the set, one thread: the probes of the hash table and the store.
+// Made words taken into the set, one thread: the short words' table and the store.
 void BM_AddBatches(benchmark::State& state, Style style)
 {
     const std::vector<DistinctWords::Batch> batches
@@ -61,7 +61,7 @@ void BM_AddBatches(benchmark::State& state, Style style)
         for (const DistinctWords::Batch& batch : batches) {
             distinct.Add(batch);
         }
-        benchmark::DoNotOptimize(distinct.Count());
+        benchmark::DoNotOptimize(&distinct);
         state.PauseTiming();
         distinct = DistinctWords();
         state.ResumeTiming();
@@ -82,9 +82,12 @@ void BM_TakeInListOrder(benchmark::State& state, Style style)
         for (const DistinctWords::Batch& batch : batches) {
             distinct.Add(batch);
         }
-        distinctCount = distinct.Count();
+        distinctCount = 0;
         state.ResumeTiming();
-        distinct.TakeInListOrder([&characters](std::string_view word) { characters += word.size(); });
+        distinct.TakeInListOrder([&](std::string_view word) {
+            characters += word.size();
+            ++distinctCount;
+        });
     }
     benchmark::DoNotOptimize(characters);
     state.counters["distinct"] = static_cast<double>(distinctCount);

@@ -42,6 +42,17 @@ TEST(DistinctWordsTest, KeepsTheFirstSpellingOfEachWordInListOrder)
         {"nothing", {}, {}},
         {"one word over and over, in any case", {"sa", "Sa", "SA", "sa"}, {"sa"}},
         {"the hyphen before every letter", {"ab", "a-b", "A", "aa", "a-"}, {"A", "a-", "a-b", "aa", "ab"}},
+        {"words of twelve letters, held whole by their keys, and of thirteen, which are not, again in"
+         " other spellings",
+            {"Tchaatchooch", "Tchaatchoocha", "TCHAATCHOOCH", "tchaatchoocha", "Tchaatchooch-",
+                "tchaatchooch"},
+            {"Tchaatchooch", "Tchaatchooch-", "Tchaatchoocha"}},
+        {"long words again and again, in any case, among others alike in their first letters",
+            {"Tchaatchootcheea", "tchaatchootcheeA", "Tchaatchootcheea-oo", "TCHAATCHOOTCHEEA",
+                "abababababababababababab-b", "Tchaatchootcheea", "ABABABABABABABABABABABAB-B",
+                "abababababababababababab-", "abababababababababababab-B"},
+            {"abababababababababababab-", "abababababababababababab-b", "Tchaatchootcheea",
+                "Tchaatchootcheea-oo"}},
         {"long words that share their first twelve and twenty-four letters",
             {"Tchaatchootcheea", "tchaatchootchee-a", "Tchaatchootchee", "abababababababababababab-b",
                 "ABABABABABABABABABABABABA", "abababababababababababab", "abababababababababababab-"},
@@ -52,9 +63,7 @@ TEST(DistinctWordsTest, KeepsTheFirstSpellingOfEachWordInListOrder)
         SCOPED_TRACE(c.name);
         DistinctWords distinct;
         distinct.Add(c.words);
-        EXPECT_EQ(distinct.Count(), c.held.size());
         EXPECT_EQ(Taken(distinct), c.held);
-        EXPECT_EQ(distinct.Count(), 0U);
         EXPECT_EQ(Taken(distinct), std::vector<std::string>{});
     }
 }
@@ -85,7 +94,6 @@ TEST(DistinctWordsTest, AgreesWithTheWordListOverManyWords)
         distinct.Add(std::span(words).subspan(first, size));
         first += size;
     }
-    EXPECT_EQ(distinct.Count(), list.Count());
     const std::vector<std::string> held(list.begin(), list.end());
     EXPECT_EQ(held, AsAListHoldsThem(words));
     EXPECT_EQ(Taken(distinct), held);
@@ -110,7 +118,6 @@ TEST(DistinctWordsTest, SortsALargeSetOnTwoThreadsInListOrder)
     distinct.Add(words);
     const std::vector<std::string> held = AsAListHoldsThem(words);
     ASSERT_GT(held.size(), std::size_t{1} << 17) << "too few to be sorted on two threads";
-    EXPECT_EQ(distinct.Count(), held.size());
     EXPECT_EQ(Taken(distinct), held);
 }
 
@@ -149,7 +156,6 @@ TEST(DistinctWordsTest, AVisitThatFailsStopsTheSortAndLeavesTheSetEmpty)
         }),
             std::runtime_error);
         EXPECT_EQ(visited, failAt);
-        EXPECT_EQ(distinct.Count(), 0U);
         distinct.Add(std::vector<std::string>{"Ka"});
         EXPECT_EQ(Taken(distinct), std::vector<std::string>{"Ka"});
     }
@@ -228,7 +234,6 @@ TEST(DistinctWordsTest, BatchesAddWhatTheWordsWouldAdd)
         EXPECT_EQ(batch.Count(), 1000U);
         batched.Add(batch);
     }
-    EXPECT_EQ(batched.Count(), direct.Count());
     EXPECT_EQ(Taken(batched), Taken(direct));
 }
 
@@ -256,10 +261,9 @@ TEST(DistinctWordsTest, MadeWordsAreTheWordsTheMakerReturns)
             returned.push_back(MakerFor(style)(returnedSource));
             flipped.push_back(testing::FlipCase(returned.back(), random));
         }
-        const std::size_t count = distinct.Count();
         distinct.Add(flipped);
-        EXPECT_EQ(distinct.Count(), count) << "a made word and the same word from outside differ";
-        EXPECT_EQ(Taken(distinct), AsAListHoldsThem(returned));
+        EXPECT_EQ(Taken(distinct), AsAListHoldsThem(returned))
+            << "a made word and the same word from outside differ";
     }
 }
 
@@ -311,17 +315,18 @@ TEST(DistinctWordsTest, TakesAndRefusesWhatTheListDoes)
         EXPECT_EQ(byList == "taken", isWord);
         EXPECT_EQ(refusal([&](const std::string& w) { batch.Append(w); }), byList);
         EXPECT_EQ(refusal([&](const std::string& w) { distinct.Add(std::vector<std::string>{w}); }), byList);
-        EXPECT_EQ(distinct.Count(), isWord ? 1U : 0U);
+        EXPECT_EQ(Taken(distinct).size(), isWord ? 1U : 0U);
     }
 }
 
-// Memory grows with the words kept: repeats, however many, allocate nothing.
-TEST(DistinctWordsTest, RepeatsAllocateNothing)
+// Memory grows with the words kept: repeats of short words, the words made that repeat,
+// allocate nothing, however many.
+TEST(DistinctWordsTest, RepeatsOfShortWordsAllocateNothing)
 {
     DistinctWords distinct;
-    const std::vector<std::string> few{"Ka", "la", "Tchaatchootcheea", "ee-ai-ou-e"};
+    const std::vector<std::string> few{"Ka", "la", "Tchaatchooch", "ee-ai-ou-e"};
     distinct.Add(few);
-    const std::vector<std::string> repeats{"KA", "LA", "tchaatchootcheea", "Ee-Ai-Ou-E", "la"};
+    const std::vector<std::string> repeats{"KA", "LA", "tchaatchooch", "Ee-Ai-Ou-E", "la"};
     {
         const testing::AllocationFault fault(1);
         for (int i = 0; i < 10000; ++i) {
@@ -329,7 +334,7 @@ TEST(DistinctWordsTest, RepeatsAllocateNothing)
         }
         EXPECT_EQ(fault.Allocations(), 0);
     }
-    EXPECT_EQ(Taken(distinct), (std::vector<std::string>{"ee-ai-ou-e", "Ka", "la", "Tchaatchootcheea"}));
+    EXPECT_EQ(Taken(distinct), (std::vector<std::string>{"ee-ai-ou-e", "Ka", "la", "Tchaatchooch"}));
 }
 
 // Memory runs out at each allocation in turn while words go in: the words before the failing
@@ -372,18 +377,18 @@ std::size_t AddressSpaceInUse()
     return 0;
 }
 
-// The hash table cannot grow, the system refusing the address space for it at the very add
-// that needs it: the add fails whole, the set keeps what it had, and takes the word once the
-// memory can be had.
+// The short words' table cannot grow, the system refusing the address space for it at the
+// very add that needs it: the add fails whole, the set keeps what it had, and takes the word
+// once the memory can be had.
 TEST(DistinctWordsTest, ATableThatCannotGrowLeavesTheSetAsItWas)
 {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "the address sanitizer's allocator takes address space of its own under the limit";
 #endif
-    // Words enough to fill the table of a million slots to half, and one more.
-    constexpr std::size_t kHalfFull = std::size_t{1} << 19;
+    // Short words enough to fill the table of a million slots to three quarters, and one more.
+    constexpr std::size_t kFull = (std::size_t{3} << 20) / 4;
     std::vector<std::string> words;
-    for (std::size_t i = 0; i <= kHalfFull; ++i) {
+    for (std::size_t i = 0; i <= kFull; ++i) {
         std::string word = "w";
         for (std::size_t n = i; n > 0; n /= 26) {
             word += static_cast<char>('a' + n % 26);
@@ -391,12 +396,11 @@ TEST(DistinctWordsTest, ATableThatCannotGrowLeavesTheSetAsItWas)
         words.push_back(word);
     }
     DistinctWords distinct;
-    distinct.Add(std::span(words).first(kHalfFull));
-    ASSERT_EQ(distinct.Count(), kHalfFull);
+    distinct.Add(std::span(words).first(kFull));
 
     rlimit before{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
-    // Room for a chunk more of words, not for the table four times over (16 MB).
+    // Room for a chunk more of words, not for the table twice over (16 MB).
     rlimit tight = before;
     tight.rlim_cur = AddressSpaceInUse() + (std::size_t{10} << 20);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
@@ -408,10 +412,8 @@ TEST(DistinctWordsTest, ATableThatCannotGrowLeavesTheSetAsItWas)
     }
     ASSERT_EQ(setrlimit(RLIMIT_AS, &before), 0);
     EXPECT_TRUE(refused);
-    EXPECT_EQ(distinct.Count(), kHalfFull);
 
     distinct.Add(words); // every word again: only the last is new
-    EXPECT_EQ(distinct.Count(), kHalfFull + 1);
     EXPECT_EQ(Taken(distinct), AsAListHoldsThem(words));
 }
 #endif

@@ -57,7 +57,7 @@ TEST(MakeWordsTest, ListHoldsWhatTheWindowsListHoldsAfterAsManyPresses)
 }
 
 // What a list run tells its progress, in the order a terminal needs it: each batch made, the
-// count of distinct words before they are put in order, and the start of the words before the
+// count of words made before they are put in order, and the start of the words before the
 // first one reaches the sink.
 class RecordingProgress final : public ListProgress {
 public:
@@ -69,10 +69,7 @@ public:
     {
         m_events.push_back("made " + std::to_string(made) + "/" + std::to_string(count));
     }
-    void Ordering(std::size_t distinct) override
-    {
-        m_events.push_back("ordering " + std::to_string(distinct));
-    }
+    void Ordering(std::uint64_t made) override { m_events.push_back("ordering " + std::to_string(made)); }
     void Listing() override { m_events.emplace_back("listing"); }
 
 private:
@@ -114,7 +111,7 @@ TEST(MakeWordsTest, ListRunTellsItsProgressBeforeItsWords)
         MakeWords({Style::ZhorCanon, c.count, true}, source, sink, &progress);
 
         std::vector<std::string> expected = c.madeEvents;
-        expected.push_back("ordering " + std::to_string(distinct));
+        expected.push_back("ordering " + std::to_string(c.count));
         if (distinct > 0) {
             expected.emplace_back("listing");
         }

@@ -55,7 +55,7 @@ TEST(PaddedWordsTest, EveryWordReadsBackWhereverItFalls)
             places.push_back(store.Store(c.words[i], 0));
         }
         std::vector<PaddedWords::Place> walked;
-        store.ForEach([&walked](PaddedWords::Place place) { walked.push_back(place); });
+        store.ForEachIn(0, [&walked](PaddedWords::Place place) { walked.push_back(place); });
         EXPECT_EQ(walked, places);
         for (std::size_t i = 0; i < c.words.size(); ++i) {
             ASSERT_EQ(store.Word(places[i]), c.words[i]) << i;
@@ -71,8 +71,8 @@ TEST(PaddedWordsTest, EveryWordReadsBackWhereverItFalls)
 }
 
 // Words of several parts stored in turn, many more than a block holds and some longer than a
-// block or a whole chunk's rest: each part walks its own words in the order stored, the store
-// walks every word once, and a part given nothing walks nothing.
+// block or a whole chunk's rest: each part walks its own words, and only those, in the order
+// stored, and a part given nothing walks nothing.
 TEST(PaddedWordsTest, EachPartWalksItsOwnWordsInTheOrderStored)
 {
     const std::size_t parts[] = {0, 1, 77, PaddedWords::kParts - 1};
@@ -94,18 +94,13 @@ TEST(PaddedWordsTest, EachPartWalksItsOwnWordsInTheOrderStored)
     for (const std::size_t part : parts) {
         SCOPED_TRACE(part);
         std::vector<PaddedWords::Place> walked;
-        store.ForEachIn(part, [&](PaddedWords::Place place) { walked.push_back(place); });
+        store.ForEachIn(part, [&](PaddedWords::Place place) {
+            walked.push_back(place);
+            EXPECT_EQ(store.Word(place), words.at(place)) << place;
+        });
         EXPECT_EQ(walked, stored[part]);
         EXPECT_EQ(store.WordsIn(part), stored[part].size());
     }
-    std::vector<PaddedWords::Place> all;
-    store.ForEach([&](PaddedWords::Place place) {
-        all.push_back(place);
-        EXPECT_EQ(store.Word(place), words.at(place)) << place;
-    });
-    std::sort(all.begin(), all.end());
-    EXPECT_TRUE(std::equal(all.begin(), all.end(), words.begin(), words.end(),
-        [](PaddedWords::Place place, const auto& word) { return place == word.first; }));
     std::size_t elsewhere = 0;
     store.ForEachIn(2, [&](PaddedWords::Place) { ++elsewhere; });
     EXPECT_EQ(elsewhere, 0U);
@@ -118,9 +113,7 @@ TEST(PaddedWordsTest, RefusesAWordTooLongAndKeepsWhatItHas)
     const PaddedWords::Place ka = store.Store("Ka", 0);
     EXPECT_THROW((void)store.Store(std::string(PaddedWords::kMaxSize + 1, 'a'), 0), std::length_error);
     EXPECT_EQ(store.Word(ka), "Ka");
-    std::size_t words = 0;
-    store.ForEach([&words](PaddedWords::Place) { ++words; });
-    EXPECT_EQ(words, 1U);
+    EXPECT_EQ(store.WordsIn(0), 1U);
 }
 
 TEST(PaddedWordsTest, AMovedFromStoreIsEmptyAndTakesNewWords)
@@ -129,9 +122,7 @@ TEST(PaddedWordsTest, AMovedFromStoreIsEmptyAndTakesNewWords)
     const PaddedWords::Place ka = store.Store("Ka", 0);
     PaddedWords moved = std::move(store);
     EXPECT_EQ(moved.Word(ka), "Ka");
-    std::size_t words = 0;
-    store.ForEach([&words](PaddedWords::Place) { ++words; }); // NOLINT(bugprone-use-after-move)
-    EXPECT_EQ(words, 0U);
+    EXPECT_EQ(store.WordsIn(0), 0U); // NOLINT(bugprone-use-after-move)
     EXPECT_EQ(store.Word(store.Store("la", 0)), "la");
 }
 
