@@ -15,7 +15,6 @@ namespace {
 
 using Unit = PaddedWords::Unit;
 
-constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15U;
 
 // The part of the store a word is kept in: the codes of its first three characters, so that
 // the parts in turn hold the words in list order of those characters, and each part can be
@@ -142,11 +141,6 @@ void DistinctWords::Add(std::span<const std::string> words)
     }
 }
 
-std::size_t DistinctWords::SlotOf(WordKey key) const noexcept
-{
-    return static_cast<std::size_t>((key * kMultiplier) >> m_shift);
-}
-
 void DistinctWords::AddShort(const Unit* units, WordKey key)
 {
     if ((m_short + 1) * 4 > SlotCount() * 3) {
@@ -180,7 +174,7 @@ void DistinctWords::Grow()
     const WordKey* const old = Slots();
     for (std::size_t i = 0; i < SlotCount(); ++i) {
         if (old[i] != 0) {
-            std::size_t slot = static_cast<std::size_t>((old[i] * kMultiplier) >> shift);
+            std::size_t slot = SlotIn(old[i], shift);
             while (slots[slot] != 0) {
                 slot = (slot + 1) & mask;
             }

@@ -81,7 +81,13 @@ private:
     // Adds a short word whose key is `key`, unless the table holds it.
     void AddShort(const Unit* units, WordKey key);
     void Grow();
-    [[nodiscard]] std::size_t SlotOf(WordKey key) const noexcept;
+    // A key's first slot: the top bits of its product with an odd number, which depend on
+    // every bit of the key.
+    [[nodiscard]] static std::size_t SlotIn(WordKey key, unsigned shift) noexcept
+    {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15U) >> shift);
+    }
+    [[nodiscard]] std::size_t SlotOf(WordKey key) const noexcept { return SlotIn(key, m_shift); }
     [[nodiscard]] WordKey* Slots() const noexcept { return static_cast<WordKey*>(m_table.Data()); }
     [[nodiscard]] std::size_t SlotCount() const noexcept { return m_table.Bytes() / sizeof(WordKey); }
 
