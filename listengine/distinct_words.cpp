@@ -15,7 +15,6 @@ namespace {
 
 using Unit = PaddedWords::Unit;
 
-
 // The part of the store a word is kept in: the codes of its first three characters, so that
 // the parts in turn hold the words in list order of those characters, and each part can be
 // sorted on its own.
