@@ -328,8 +328,9 @@ TEST(DistinctWordsTest, RepeatsOfShortWordsAllocateNothing)
     distinct.Add(few);
     const std::vector<std::string> repeats{"KA", "LA", "tchaatchooch", "Ee-Ai-Ou-E", "la"};
     {
+        // As many as would fill several of the store's chunks, were any of them kept.
         const testing::AllocationFault fault(1);
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < 200000; ++i) {
             distinct.Add(repeats);
         }
         EXPECT_EQ(fault.Allocations(), 0);
