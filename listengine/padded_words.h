@@ -108,9 +108,8 @@ private:
     static constexpr std::size_t kBlockUnits = 256;
     static constexpr std::size_t kChunkUnits = LargeChunks<Unit>::kChunkElements;
     static_assert(kChunkUnits % kBlockUnits == 0 && (kSizeBytes + kMaxSize + 7) / 8 <= kChunkUnits);
-    // Places are 32 bits, and so is one more than the last, which the set's table keeps:
-    // chunks past this many would have none.
-    static constexpr std::uint64_t kMaxChunks = (std::uint64_t{1} << 32) / kChunkUnits - 1;
+    // Places are 32 bits: chunks past this many would have none.
+    static constexpr std::uint64_t kMaxChunks = (std::uint64_t{1} << 32) / kChunkUnits;
     static constexpr std::uint32_t kNoBlock = ~std::uint32_t{0};
 
     struct Block {
