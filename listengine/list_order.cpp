@@ -3,6 +3,7 @@
 #include "listengine/threads.h"
 #include "memory/prefetch.h"
 #include "wordlist/word_key.h"
+#include "wordlist/word_order.h"
 
 #include <algorithm>
 #include <array>
@@ -339,7 +340,7 @@ void VisitSorted(const PaddedWords& store, std::span<const KeyedWord> sorted,
             Prefetch(store.At(sorted[i + kAhead].place));
         }
         if (i > 0 && SameKeys(sorted[i], sorted[i - 1])
-            && PaddedWords::SameWord(store.At(sorted[i].place), store.At(sorted[i - 1].place))) {
+            && SameWord(store.Word(sorted[i].place), store.Word(sorted[i - 1].place))) {
             continue;
         }
         visit(store.Word(sorted[i].place));

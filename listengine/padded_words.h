@@ -4,8 +4,6 @@
 #include "memory/prefetch.h"
 #include "wordgen/word_lines.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -30,9 +28,6 @@ public:
 
     static constexpr std::size_t kMaxSize = 0xFFFF;
     static constexpr std::size_t kSizeBytes = kUnitLengthBytes; // as the makers lay words out
-    // The bits of a word's first unit that hold its length.
-    static constexpr Unit kSizeBits
-        = std::endian::native == std::endian::little ? Unit{0xFFFF} : Unit{0xFFFF} << 48;
     static constexpr std::size_t kParts = std::size_t{1} << 15;
 
     // Units a word of `size` characters takes.
@@ -63,23 +58,6 @@ public:
         return {reinterpret_cast<const char*>(units) + kSizeBytes, SizeOf(units)};
     }
     [[nodiscard]] std::string_view Word(Place place) const noexcept { return Word(At(place)); }
-    // Whether the words laid out at a and b are one word, letter case ignored.
-    [[nodiscard]] static bool SameWord(const Unit* a, const Unit* b) noexcept
-    {
-        // Setting bit 5 of every byte folds letter case and leaves "-" and the zero padding
-        // alike in both words, so for words of letters and hyphens of one length, folded units
-        // are equal exactly when the words are the same. The length is compared as it is.
-        constexpr Unit kFold = 0x2020202020202020U;
-        if ((a[0] | (kFold & ~kSizeBits)) != (b[0] | (kFold & ~kSizeBits))) {
-            return false;
-        }
-        for (std::size_t i = 1; i < UnitsFor(SizeOf(a)); ++i) {
-            if ((a[i] | kFold) != (b[i] | kFold)) {
-                return false;
-            }
-        }
-        return true;
-    }
 
     [[nodiscard]] std::size_t WordsIn(std::size_t part) const noexcept
     {
