@@ -339,7 +339,8 @@ TEST(DistinctWordsTest, RepeatsOfShortWordsAllocateNothing)
 }
 
 // Memory runs out at each allocation in turn while words go in: the words before the failing
-// one stay, and none is kept twice.
+// one stay, none is kept twice, and once memory can be had again the set takes every word,
+// the failing one included.
 TEST(DistinctWordsTest, RunningOutOfMemoryKeepsTheWordsBefore)
 {
     std::vector<std::string> words;
@@ -348,9 +349,8 @@ TEST(DistinctWordsTest, RunningOutOfMemoryKeepsTheWordsBefore)
     for (int i = 0; i < 3000; ++i) {
         words.push_back(MakerFor(Style::ZhorCanon)(source));
     }
-    for (long failAt = 1; failAt < 40; ++failAt) {
-        SCOPED_TRACE(failAt);
-        DistinctWords distinct;
+    // The words added one at a time until the failAt-th allocation fails; how many went in.
+    const auto addUntilItFails = [&words](DistinctWords& distinct, long failAt) {
         std::size_t added = 0;
         try {
             const testing::AllocationFault fault(failAt);
@@ -359,9 +359,20 @@ TEST(DistinctWordsTest, RunningOutOfMemoryKeepsTheWordsBefore)
             }
         } catch (const std::bad_alloc&) {
         }
+        return added;
+    };
+    for (long failAt = 1; failAt < 40; ++failAt) {
+        SCOPED_TRACE(failAt);
+        DistinctWords distinct;
+        const std::size_t added = addUntilItFails(distinct, failAt);
         const std::vector<std::string> before(
             words.begin(), words.begin() + static_cast<std::ptrdiff_t>(added));
         EXPECT_EQ(Taken(distinct), AsAListHoldsThem(before));
+
+        DistinctWords again;
+        (void)addUntilItFails(again, failAt);
+        again.Add(words);
+        EXPECT_EQ(Taken(again), AsAListHoldsThem(words));
     }
 }
 
